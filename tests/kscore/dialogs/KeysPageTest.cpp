@@ -9,6 +9,7 @@
 // build/artifacts/preferences-keys.png.
 
 #include "kscore/dialogs/KeysPage.h"
+#include "host/macros/MacroRecorder.h"
 #include "host/macros/MessageEditor.h"
 #include "host/macros/windows/EditActionDialog.h"
 #include "host/macros/windows/MacroViewClass.h"
@@ -18,7 +19,13 @@
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/class/MacroCommandSet.h"
+#include "kscore/engine/ButtonManager.h"
+#include "kscore/engine/IKSButton.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/model/IKSModel.h"
+#include "kscore/windows/ChannelContextMenu.h"
 #include "kscore/windows/HotKeyWindow.h"
 #include "latticor/GridPane.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -27,6 +34,8 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/BinStruct.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFMessageSender.h"
 #include "zaf/client/windows/ClientSite.h"
 #include "zaf/interfaces/IAdjusterFactory.h"
 #include "zaf/interfaces/IMessageContainer.h"
@@ -47,6 +56,11 @@ namespace {
 constexpr ZAFId kReleaseAll = 0x80110035;
 constexpr ZAFId kSetSubLevelDMX = 0x80110037;
 constexpr ZAFId kSetSubLevelPercent = 0x80110038;
+constexpr ZAFId kRemDim = 0x8011002C;
+constexpr ZAFId kHomeChannel = 0x80110032;
+constexpr ZAFId kPressButton = 0x8011001A;
+constexpr ZAFId kButtonDown = 0x80110018;
+constexpr ZAFId kButtonUp = 0x80110019;
 
 // The messages of a macro's list, in order.
 std::vector<COMPtr<IMessage>> MessagesOf(IUnknown *macro)
@@ -186,6 +200,25 @@ protected:
             ASSERT_TRUE(ClickOnScreen(sheet.GetDlgItemWidget(button)));
             ASSERT_TRUE(RunUntil([&sheet] { return !sheet.GetWidget()->isVisible(); }));
         });
+    }
+
+    // Eight movers (intensity, pan and tilt on three dimmers from the light's start) on channels 1 to 8,
+    // patched one to one.
+    void AddPatchedMovers()
+    {
+        COMPtr<FixtureClass> mover(new FixtureClass(1, 1));
+        const DWORD attributes[] = {kAttributeIntensity, kAttributePan, kAttributeTilt};
+        for (DWORD offset = 0; offset < 3; ++offset)
+        {
+            AttributeSlot *slot = mover->Attributes().Slot(attributes[offset]);
+            ASSERT_NE(slot, nullptr);
+            slot->impl = kImpl8;
+            slot->dmx[0] = offset;
+        }
+        mover->Attributes().AssignByteOffsets();
+        mover->Name().SetText(ORX::String("Spot"), DWORD{0});
+        ASSERT_EQ(Show().AddFixtures(kNoIndex, false, 8, mover.get(), {}, ORX::String("Spot"), 0), S_OK);
+        ASSERT_EQ(Show().PatchDimmersOneToOne(Show().GetCompartments()), S_OK);
     }
 
     std::unique_ptr<ShowWorld> world;
@@ -467,6 +500,229 @@ TEST_F(KeysPageTest, NBasedParametersCrossTheStepEditorOneBelowWhatItShows)
         });
         ASSERT_EQ(editor->EditMessage(owner.GetHandle(), adjusters.get(), c.id, record.Data()), S_OK);
         EXPECT_EQ(record.GetUInt32(0), c.after) << "OK without a change keeps the number";
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// A channel or a button typed in a step's editor names the channel the mimic shows and the button its page
+// labels: the show's lights on channels 1 to 8 are movers (intensity, pan, tilt) patched one to one and its
+// button page "Wing" holds Button 1 to Button 32. Each step is opened in Edit Action, a number typed
+// through the X server (or none, for a step stored before or recorded from the channel menu, which stores
+// the channel's index), OK; the record holds the engine's index, one below what the editor showed, the
+// step's text shows the number, and the step handed to the show acts on that channel or button: Rem. Dim
+// leaves that mover's intensity alone at full on the output, Home Channel is the undo step "Home channel n",
+// Button Down and Button Up move only that button.
+TEST_F(KeysPageTest, ChannelsAndButtonsTypedInTheStepEditorNameWhatTheMimicAndThePagesShow)
+{
+    ASSERT_NO_FATAL_FAILURE(AddPatchedMovers());
+    LightingEngine &engine = *Show().GetLightingEngine();
+    ButtonManager &buttons = engine.Pages().Buttons();
+    ASSERT_EQ(Show().ExecuteAction(buttons.CreateNewButtonPageAction(ORX::String("Wing")).get()), S_OK);
+    history->Clear();
+    Show().MakeLive();
+
+    // The output slot of the intensity of the light on a channel, both from 0.
+    std::vector<DWORD> intensity;
+    IContainer *lights = Show().GetCompartments();
+    DWORD count = 0;
+    ASSERT_EQ(lights->GetCount(&count), S_OK);
+    ASSERT_EQ(count, 8u);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> light;
+        ASSERT_EQ(lights->GetItemAs(i, IFixtureComp::iid, light.putVoid()), S_OK);
+        DWORD dimmer = 0;
+        ASSERT_EQ(light->GetDimmer(&dimmer), S_OK);
+        ASSERT_LT(dimmer, 512u) << "patched";
+        intensity.push_back(dimmer);
+    }
+    // Read when the fades of a step (a second) are over.
+    const auto intensities = [&] {
+        for (int pass = 0; pass < 6; ++pass)
+        {
+            world->clock.Advance(500'000);
+            engine.Pass().RunPass();
+        }
+        std::vector<BYTE> output(512);
+        engine.Face().GetOutputLevels(output.data(), static_cast<DWORD>(output.size()));
+        std::vector<int> levels;
+        for (DWORD slot : intensity)
+            levels.push_back(output[slot]);
+        return levels;
+    };
+    const auto buttonsDown = [&] {
+        std::vector<int> down;
+        for (DWORD i = 0; i < 32; ++i)
+            if (IKSButton *button = buttons.FindButton(ORX::String("Wing"), i); button && button->IsDown())
+                down.push_back(static_cast<int>(i));
+        return down;
+    };
+    const auto setAllButtons = [&](bool down) {
+        for (DWORD i = 0; i < 32; ++i)
+            if (IKSButton *button = buttons.FindButton(ORX::String("Wing"), i))
+                down ? button->Down() : button->Up();
+    };
+
+    COMPtr<IStandardMsgEditor> editor = ProcessMessageEditor();
+    ASSERT_TRUE(editor);
+    COMPtr<IAdjusterFactory> adjusters;
+    ASSERT_EQ(
+        static_cast<IKestraneDocument *>(document)->QueryInterface(IID_IAdjusterFactory, adjusters.putVoid()),
+        S_OK);
+    COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(document));
+    ASSERT_TRUE(handler);
+
+    struct Case
+    {
+        const char *name;
+        ZAFId id;
+        DWORD stored;      // the number's field before the editor opens
+        const char *shown; // in the number's field as the editor opens
+        const char *typed; // into the number's field; null to leave it
+        DWORD after;       // the engine's index the step holds after OK
+        const char *text;
+    };
+    const Case cases[] = {
+        {"Rem. Dim: 1 typed is the first channel", kRemDim, 4, "5", "1", 0, "Rem. Dim (1)"},
+        {"Rem. Dim: 8 typed is the eighth", kRemDim, 0, "1", "8", 7, "Rem. Dim (8)"},
+        {"Rem. Dim: recorded from the channel menu on channel 3", kRemDim, 2, "3", nullptr, 2,
+         "Rem. Dim (3)"},
+        {"Home Channel: 1 typed is the first channel", kHomeChannel, 3, "4", "1", 0, "Home Channel (1)"},
+        {"Home Channel: 6 typed is the sixth", kHomeChannel, 0, "1", "6", 5, "Home Channel (6)"},
+        {"Button Down: 1 typed is Button 1", kButtonDown, 5, "6", "1", 0, "Button Down (\"Wing\", 1)"},
+        {"Button Down: 32 typed is Button 32", kButtonDown, 0, "1", "32", 31, "Button Down (\"Wing\", 32)"},
+        {"Button Down: a stored 3 keeps Button 4", kButtonDown, 3, "4", nullptr, 3,
+         "Button Down (\"Wing\", 4)"},
+        {"Button Up: 1 typed is Button 1", kButtonUp, 2, "3", "1", 0, "Button Up (\"Wing\", 1)"},
+        {"Press Button: 2 typed is Button 2", kPressButton, 0, "1", "2", 1, "Press Button (\"Wing\", 2)"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool onAButton = c.id == kButtonDown || c.id == kButtonUp || c.id == kPressButton;
+        const unsigned field = onAButton ? 1 : 0;
+        BinStruct record(onAButton ? 0x17 : 0x1);
+        if (onAButton)
+        {
+            record.SetString(0, ORX::String("Wing"));
+        }
+        record.SetUInt32(field, c.stored);
+        script.WorkDialog([&c, field](TDialog &edit) {
+            ASSERT_TRUE(ShowAndActivate(edit));
+            const int number = EditActionDialog::kFirstControlId + static_cast<int>(field);
+            EXPECT_EQ(edit.GetDlgItemText(number).narrow(), c.shown);
+            if (c.typed)
+            {
+                ASSERT_TRUE(TypeIntoThroughServer(edit, number, c.typed, c.typed));
+            }
+            ASSERT_TRUE(ClickOnScreen(edit.GetDlgItemWidget(IDOK)));
+            ASSERT_TRUE(RunUntil([&edit] { return !edit.GetWidget()->isVisible(); }));
+        });
+        ASSERT_EQ(editor->EditMessage(owner.GetHandle(), adjusters.get(), c.id, record.Data()), S_OK);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(record.GetUInt32(field), c.after);
+        if (onAButton)
+        {
+            ASSERT_NE(record.GetString(0), nullptr);
+            EXPECT_EQ(record.GetString(0)->narrow(), "Wing");
+        }
+        ORX::String text;
+        ASSERT_EQ(editor->GetMessageText(c.id, record.Data(), &text), S_OK);
+        EXPECT_EQ(text.narrow(), c.text);
+
+        // The step handed to the show as a macro's player hands it on.
+        if (c.id == kButtonUp)
+            setAllButtons(true);
+        ZAFMessageSender sender(handler.get(), false);
+        ASSERT_EQ(sender.SendData(handler.get(), c.id, record, 0), S_OK);
+        if (c.id == kRemDim)
+        {
+            std::vector<int> alone(8, 0);
+            alone[c.after] = 255;
+            EXPECT_EQ(intensities(), alone);
+        }
+        else if (c.id == kHomeChannel)
+        {
+            ORX::String undo;
+            ASSERT_EQ(history->GetUndoName(&undo), S_OK);
+            EXPECT_EQ(undo.narrow(), "Home channel " + std::to_string(c.after + 1));
+        }
+        else if (c.id == kButtonDown)
+        {
+            EXPECT_EQ(buttonsDown(), std::vector<int>{static_cast<int>(c.after)});
+        }
+        else if (c.id == kButtonUp)
+        {
+            std::vector<int> others;
+            for (int i = 0; i < 32; ++i)
+                if (i != static_cast<int>(c.after))
+                    others.push_back(i);
+            EXPECT_EQ(buttonsDown(), others);
+        }
+        setAllButtons(false);
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// Rem Dim and Home chosen in the menu of the mimic's channel 3 while a macro records: the recorder keeps
+// the channel's index the menu sends, and the steps read "Rem. Dim (3)" and "Home Channel (3)" in the lists
+// and open in Edit Action on channel 3, the channel the menu was opened on.
+TEST_F(KeysPageTest, StepsRecordedFromTheChannelMenuShowTheChannelItWasOpenedOn)
+{
+    ASSERT_NO_FATAL_FAILURE(AddPatchedMovers());
+    Show().MakeLive();
+    COMPtr<IStandardMsgEditor> editor = ProcessMessageEditor();
+    ASSERT_TRUE(editor);
+    COMPtr<IAdjusterFactory> adjusters;
+    ASSERT_EQ(
+        static_cast<IKestraneDocument *>(document)->QueryInterface(IID_IAdjusterFactory, adjusters.putVoid()),
+        S_OK);
+
+    IMessageProcessor *processor = GetMessageProcessor();
+    ASSERT_NE(processor, nullptr);
+    COMPtr<MacroRecorder> recorder(new MacroRecorder([] { return false; }));
+    COMPtr<IMacro> macro;
+    ASSERT_NE(GetObjectFactory(), nullptr);
+    ASSERT_EQ(GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid()),
+              S_OK);
+    COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(processor->AddProcessor(static_cast<IMessageHandler *>(recorder.get())), S_OK);
+    ASSERT_EQ(recorder->StartRecording(list.get()), S_OK);
+    for (UINT choice : {ChannelMenuId::RemDim, ChannelMenuId::Home})
+    {
+        script.ChooseMenuItem(choice);
+        ShowChannelContextMenu(static_cast<IKestraneDocument *>(document), 2, &owner, 40, 60);
+    }
+    COMPtr<IMessageContainer> recorded;
+    EXPECT_EQ(recorder->StopRecording(recorded.put()), S_OK);
+    processor->RemoveProcessor(static_cast<IMessageHandler *>(recorder.get()));
+
+    const std::vector<COMPtr<IMessage>> steps = MessagesOf(macro.get());
+    ASSERT_EQ(MessageIds(macro.get()), (std::vector<ZAFId>{kRemDim, kHomeChannel}));
+    const char *texts[] = {"Rem. Dim (3)", "Home Channel (3)"};
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        SCOPED_TRACE(texts[i]);
+        ZAFId id = 0;
+        ASSERT_EQ(steps[i]->GetId(&id), S_OK);
+        void *data = nullptr;
+        ASSERT_EQ(steps[i]->GetData(&data), S_OK);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(BinStruct::CopyOf(data).GetUInt32(0), 2u) << "the channel's index, as the menu sent it";
+        ORX::String text;
+        ASSERT_EQ(editor->GetMessageText(id, data, &text), S_OK);
+        EXPECT_EQ(text.narrow(), texts[i]);
+        BinStruct record = BinStruct::CopyOf(data);
+        script.WorkDialog([](TDialog &edit) {
+            ASSERT_TRUE(ShowAndActivate(edit));
+            EXPECT_EQ(edit.GetDlgItemText(EditActionDialog::kFirstControlId).narrow(), "3");
+            ASSERT_TRUE(ClickOnScreen(edit.GetDlgItemWidget(IDOK)));
+            ASSERT_TRUE(RunUntil([&edit] { return !edit.GetWidget()->isVisible(); }));
+        });
+        ASSERT_EQ(editor->EditMessage(owner.GetHandle(), adjusters.get(), id, record.Data()), S_OK);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(record.GetUInt32(0), 2u) << "OK keeps the channel";
     }
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
