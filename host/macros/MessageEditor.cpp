@@ -3,6 +3,7 @@
 #include "host/macros/MacroStepTexts.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/PropertyValue.h"
 
 #include <cstring>
 #include <sstream>
@@ -21,8 +22,17 @@ MacroStepNode &categoryNode(MacroStepNode &parent, const ORX::String &text)
     return parent.children.back();
 }
 
-// An integer field goes to an integer adjuster or selects the choice of that data; a double and a
-// text go as they are; other fields leave the adjuster at its default.
+// True when the adjuster's value crosses as a signed integer (plain and n-based integer adjusters). The
+// stored field is that crossing value, not the value the adjuster holds and shows: an n-based adjuster
+// shows submaster 8 for a stored 7, the submaster the engine numbers 7.
+bool crossesAsInteger(IAdjuster *adjuster)
+{
+    PropertyValue probe;
+    return adjuster->GetValue(&probe) == S_OK && probe.Code() == BinStruct::Int32;
+}
+
+// An integer field goes to an integer adjuster as its crossing value or selects the choice of that data;
+// a double and a text go as they are; other fields leave the adjuster at its default.
 void setAdjuster(IAdjuster *adjuster, const BinStruct &values, unsigned field)
 {
     switch (values.FieldCode(field))
@@ -32,8 +42,13 @@ void setAdjuster(IAdjuster *adjuster, const BinStruct &values, unsigned field)
         const bool isSigned = values.FieldCode(field) == BinStruct::Int32;
         const DWORD value = isSigned ? static_cast<DWORD>(values.GetInt32(field)) : values.GetUInt32(field);
         const double number = isSigned ? double(values.GetInt32(field)) : double(value);
-        if (adjuster->SelectData(value) == E_NOTIMPL)
-            adjuster->SetDouble(number);
+        if (adjuster->SelectData(value) != E_NOTIMPL)
+            break;
+        // An unsigned value past the signed range goes as a number, to be clamped to the adjuster's limits.
+        if ((isSigned || value <= 0x7FFFFFFFu) && crossesAsInteger(adjuster) &&
+            adjuster->SetValue(PropertyValue::OfInt32(static_cast<LONG>(value))) == S_OK)
+            break;
+        adjuster->SetDouble(number);
         break;
     }
     case BinStruct::Double:
@@ -46,6 +61,14 @@ void setAdjuster(IAdjuster *adjuster, const BinStruct &values, unsigned field)
     default:
         break;
     }
+}
+
+// True for a parameter edited by an n-based integer adjuster ("NIADJ", with or without its limits).
+bool isNBased(const MessageParam &param)
+{
+    const std::size_t open = param.adjuster.Find(u'(');
+    const ORX::String name = open == ORX::String::npos ? param.adjuster : param.adjuster.Left(open);
+    return name.Trimmed() == ORX::String("NIADJ");
 }
 
 // The offset of a field in a record, walking the fields before it by their sizes.
@@ -72,10 +95,21 @@ void writeField(BYTE *record, unsigned field, IAdjuster *adjuster)
         DWORD data = 0;
         if (adjuster->GetSelectedData(&data) == E_NOTIMPL)
         {
-            const double number = adjuster->GetDouble();
-            data = BinStruct::FieldCode(typeWord, field) == BinStruct::Int32
-                       ? static_cast<DWORD>(static_cast<LONG>(number))
-                       : static_cast<DWORD>(number < 0 ? 0 : number);
+            const bool isSigned = BinStruct::FieldCode(typeWord, field) == BinStruct::Int32;
+            PropertyValue crossing;
+            if (adjuster->GetValue(&crossing) == S_OK && crossing.Code() == BinStruct::Int32)
+            {
+                LONG number = 0;
+                if (!crossing.IsNull())
+                    std::memcpy(&number, crossing.Payload(), sizeof number);
+                data = isSigned || number >= 0 ? static_cast<DWORD>(number) : 0;
+            }
+            else
+            {
+                const double number = adjuster->GetDouble();
+                data = isSigned ? static_cast<DWORD>(static_cast<LONG>(number))
+                                : static_cast<DWORD>(number < 0 ? 0 : number);
+            }
         }
         std::memcpy(at, &data, sizeof data);
         break;
@@ -159,8 +193,20 @@ HRESULT MessageEditor::GetMessageText(ZAFId id, const void *record, IAutoORXStri
     ORX::String result = registration->name;
     if (registration->params && !registration->params->Params().empty() && record)
     {
+        // An n-based field reads as the editor shows it, one above what is stored.
+        BinStruct shown = BinStruct::CopyOf(record);
+        const std::vector<MessageParam> &params = registration->params->Params();
+        for (unsigned field = 0; field < params.size(); ++field)
+        {
+            if (!isNBased(params[field]))
+                continue;
+            if (shown.FieldCode(field) == BinStruct::UInt32)
+                shown.SetUInt32(field, shown.GetUInt32(field) + 1);
+            else if (shown.FieldCode(field) == BinStruct::Int32)
+                shown.SetInt32(field, static_cast<LONG>(static_cast<DWORD>(shown.GetInt32(field)) + 1));
+        }
         std::ostringstream values;
-        BinStruct::CopyOf(record).Dump(values);
+        shown.Dump(values);
         result += " (" + ORX::String(values.str()) + ")";
     }
     *text = result;

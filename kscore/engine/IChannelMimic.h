@@ -69,7 +69,8 @@ struct IChannelMimic : IUnknown
     // After a fresh render, or a bounded wait without one: the non-intensity attributes of channels dark
     // in the output take the source's values at once, held by the mimic. Not undoable.
     virtual HRESULT PresetDarkChannels(const SceneData &source) = 0;
-    // The channel alone selected at the DMX level; unless keepOthers, every lit intensity to 0.
+    // The channel alone selected at the DMX level; unless keepOthers, every intensity lit or held above 0
+    // (still fading up) to 0, also when the channel has no intensity.
     virtual HRESULT RemDim(DWORD channel, BYTE level, bool keepOthers) = 0;
     // As PresetDarkChannels, for the channels lit in the output whose intensity in next is dark.
     virtual HRESULT PresetChannelsGoingDark(const SceneData &source, const SceneData &next) = 0;

@@ -99,4 +99,7 @@ struct IKSLightEngine : IUnknown
     virtual HRESULT CreateRecordedScene(DWORD options, IScene **out) = 0;
     // The root of the light-source tree, borrowed.
     virtual ILightSource *GetRootLightSource() = 0;
+    // Where each of the 4096 timed fades is going: the target of a fade under way, else its level. What a
+    // fade started a moment ago will light is here before it reaches the output.
+    virtual DWORD GetFadeTargets(BYTE *copy, DWORD size) = 0;
 };

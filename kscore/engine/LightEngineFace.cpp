@@ -183,6 +183,11 @@ DWORD LightEngineFace::GetFadeLevels(BYTE *copy, DWORD size)
     return copy ? mParts.pass.Fades().CopyLevels(copy, size) : 0;
 }
 
+DWORD LightEngineFace::GetFadeTargets(BYTE *copy, DWORD size)
+{
+    return copy ? mParts.pass.Fades().CopyTargets(copy, size) : 0;
+}
+
 HRESULT LightEngineFace::CreateRecordedScene(DWORD options, IScene **out)
 {
     if (!out)

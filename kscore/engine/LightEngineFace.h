@@ -71,6 +71,7 @@ public:
     DWORD GetFadeLevels(BYTE *copy, DWORD size) override;
     HRESULT CreateRecordedScene(DWORD options, IScene **out) override;
     ILightSource *GetRootLightSource() override;
+    DWORD GetFadeTargets(BYTE *copy, DWORD size) override;
 
 private:
     EngineParts mParts;

@@ -264,21 +264,30 @@ COMPtr<IAction> MimicCommands::ClearAttributes()
 COMPtr<IAction> MimicCommands::RemDim(DWORD channel, BYTE level, bool keepOthers)
 {
     IChannelMap *map = mMimic.ChannelMap();
-    if (channel >= map->GetChannelCount() ||
-        !map->HasAttribute(MakeAttributeKey(channel, kAttributeIntensity)))
+    if (channel >= map->GetChannelCount())
+        return {};
+    const bool hasIntensity = map->HasAttribute(MakeAttributeKey(channel, kAttributeIntensity));
+    if (!hasIntensity && keepOthers)
         return {};
     SceneDataPtr copy(SceneData::Create(map));
     mMimic.CopyTargets(*copy);
     AttributeValues values(nullptr, copy.get());
     if (!keepOthers)
     {
+        // What is lit goes dark, and so does what the mimic is still bringing up: a level set a moment ago
+        // (the last Rem Dim of a Channel Test) has not reached the output yet, but its target is in the copy.
         SceneDataPtr output(SceneData::Create(map));
         mMimic.CopyOutput(*output);
         for (DWORD lit : AttributeValues(nullptr, output.get()).NonZeroIntensityChannels())
             values.GetAttributeRef(lit, kAttributeIntensity).SetNormalised(0);
+        for (DWORD held : values.NonZeroIntensityChannels())
+            if (mMimic.IsControlled(held, kAttributeIntensity))
+                values.GetAttributeRef(held, kAttributeIntensity).SetNormalised(0);
     }
+    // A channel without an intensity still darkens the others: the operator has moved on from what was lit.
     // The level is a DMX byte: the intensity's most significant byte, in its own width.
-    values.GetAttributeRef(channel, kAttributeIntensity).SetNormalised(WidenValue(kImpl8, level));
+    if (hasIntensity)
+        values.GetAttributeRef(channel, kAttributeIntensity).SetNormalised(WidenValue(kImpl8, level));
     return Composite("Rem Dim",
                      {SelectChannel(channel), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs, false)});
 }

@@ -74,7 +74,9 @@ public:
     // "Set selected mimic levels": every laid-out attribute but the intensities joins the selection and
     // fades to 0.
     COMPtr<IAction> ClearAttributes();
-    // "Rem Dim": the channel selected alone at the DMX level; unless keepOthers, every lit intensity to 0.
+    // "Rem Dim": the channel selected alone at the DMX level; unless keepOthers, every intensity lit in the
+    // output or held above 0 by the mimic (still fading up) to 0. A channel without an intensity only
+    // darkens the others; none past the channel count makes no action.
     COMPtr<IAction> RemDim(DWORD channel, BYTE level, bool keepOthers);
 
     // "Black out": lit intensities held at 0, every other attribute released.

@@ -81,6 +81,17 @@ DWORD TimedFadeList::CopyLevels(BYTE *copy, DWORD size)
     return count;
 }
 
+DWORD TimedFadeList::CopyTargets(BYTE *copy, DWORD size)
+{
+    CritSecLock lock(mLock);
+    const DWORD count = std::min(size, kDimmers);
+    std::copy_n(mLevels.begin(), count, copy);
+    for (const Entry &e : mEntries)
+        if (e.dimmer < count)
+            copy[e.dimmer] = e.target;
+    return count;
+}
+
 std::size_t TimedFadeList::ActiveCount()
 {
     CritSecLock lock(mLock);

@@ -48,6 +48,8 @@ public:
     // A copy of up to size of the 4096 fade levels, from the first dimmer, taken under the list's lock; the
     // number copied.
     DWORD CopyLevels(BYTE *copy, DWORD size);
+    // As CopyLevels, but each dimmer that is fading at the level it is going to.
+    DWORD CopyTargets(BYTE *copy, DWORD size);
     std::size_t ActiveCount();
 
 private:

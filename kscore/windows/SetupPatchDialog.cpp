@@ -414,13 +414,17 @@ void SetupPatchDialog::CmRemDim()
         return;
     std::array<BYTE, 8 * kUniverseSize> output{};
     engine->Face().GetOutputLevels(output.data(), static_cast<DWORD>(output.size()));
+    // A dimmer this dialog began to bring up a moment ago (the last Rem Dim, On) may not show in the output
+    // yet; where its fade is going darkens it too.
+    std::array<BYTE, 8 * kUniverseSize> fading{};
+    engine->Face().GetFadeTargets(fading.data(), static_cast<DWORD>(fading.size()));
     const LONG current = mMap->GetCurrentDimmer();
     std::vector<std::pair<DWORD, BYTE>> levels;
     for (DWORD d = 0; d < output.size(); ++d)
     {
         if (static_cast<LONG>(d) == current)
             levels.emplace_back(d, BYTE(255));
-        else if (output[d] != 0)
+        else if (output[d] != 0 || fading[d] != 0)
             levels.emplace_back(d, BYTE(0));
     }
     RequestLevels(levels);

@@ -13,13 +13,17 @@ constexpr BOOL kOffered = 1;
 
 constexpr const char *kAmountPercent = "int32,Amount,IADJ(0,100),Edit";
 constexpr const char *kButtonPage = "String,Button Page,ButtonPages,ComboBox";
-constexpr const char *kButtonNumber = "uint32,Button Number,IADJ,Edit";
+// A channel and a button are stored as the engine's index from 0 and shown as the number the mimic and
+// the button pages show, one above ("NIADJ"): a typed channel 1 is the first channel. The channel's limit
+// is the channel map's size; buttons keep the integer adjuster's default limits.
+constexpr const char *kChannel = "uint32,Channel,NIADJ(1,512),Edit";
+constexpr const char *kButtonNumber = "uint32,Button Number,NIADJ,Edit";
 
 // clang-format off
 constexpr std::array<MacroCommandEntry, 34> kSet = {{
     {"Mimic", "Home Movers", 0x80110023, {}, -1},
     {"Mimic", "Blackout", 0x80110024, {}, -1},
-    {"Mimic", "Home Channel", 0x80110032, {"uint32,Channel,IADJ,Edit"}, -1},
+    {"Mimic", "Home Channel", 0x80110032, {kChannel}, -1},
     {"Mimic", "Home Selected", 0x80110031, {}, -1},
     {"Mimic", "ExecuteCommand", 0x8011002F, {"String,Command Text,SADJ,Edit"}, -1},
     {"Mimic", "Select All", 0x80110006, {}, -1},
@@ -27,7 +31,7 @@ constexpr std::array<MacroCommandEntry, 34> kSet = {{
     {"Mimic", "Select Non Zero", 0x80110008, {}, -1},
     {"Mimic", "Select Next", 0x8011002D, {}, -1},
     {"Mimic", "Select Previous", 0x8011002E, {}, -1},
-    {"Mimic", "Rem. Dim", 0x8011002C, {"uint32,Channel,IADJ,Edit"}, -1},
+    {"Mimic", "Rem. Dim", 0x8011002C, {kChannel}, -1},
     {"Mimic", "Adjust Fixed (DMX)", 0x8011000B, {"int32,Amount,IADJ(0,255),Edit"}, -1},
     {"Mimic", "Adjust Fixed (%)", 0x8011000C, {kAmountPercent}, -1},
     {"Mimic", "Adjust Relative (%)", 0x8011000D, {kAmountPercent}, 12},

@@ -102,6 +102,20 @@ TEST_F(MessageEditorTest, AStepsTextIsItsNameAndItsValues)
     EXPECT_EQ(textOf(0x80120003, label), "Label (\"Act 1\", 2.5)");
 
     EXPECT_EQ(textOf(0x80120009, levels, S_FALSE), "");
+
+    // A number an n-based adjuster edits reads as the editor shows it, one above what is stored.
+    editor->RegisterMessage(
+        0x80120004, "Set Sub. Level (%)", "", "Submasters", TRUE,
+        paramsOf(*editor.get(), {"uint32,Submaster,NIADJ,Edit", "uint32,Level,IADJ(0,100),Edit"}).get());
+    editor->RegisterMessage(0x80120005, "Signed", "", "", TRUE,
+                            paramsOf(*editor.get(), {"int32,Offset,NIADJ(-5, 5),Edit"}).get());
+    BinStruct submaster(0x11);
+    submaster.SetUInt32(0, 7);
+    submaster.SetUInt32(1, 60);
+    EXPECT_EQ(textOf(0x80120004, submaster), "Set Sub. Level (%) (8, 60)");
+    BinStruct offset(0x2);
+    offset.SetInt32(0, -3);
+    EXPECT_EQ(textOf(0x80120005, offset), "Signed (-2)");
 }
 
 TEST_F(MessageEditorTest, ARegistrationOfAKnownIdReplacesIt)

@@ -112,7 +112,17 @@ TEST_F(ChannelTestDialogTest, MovesBringEachChannelUpAloneAtTheTestLevel)
          {channel("2")},
          "2",
          {0, 0, 0, 0, 0},
-         0},
+         1},
+        {"a typed number without a channel darkens the channel tested before",
+         {next, channel("2")},
+         "2",
+         {0, 0, 0, 0, 0},
+         2},
+        {"a typed number without a channel, then Next",
+         {channel("5"), channel("3"), next},
+         "4",
+         {0, 0, 0, 80, 0},
+         3},
         {"a new level waits for the next move", {next, level("50")}, "4", {0, 0, 0, 80, 0}, 1},
         {"then lights the next channel", {next, level("50"), next}, "5", {0, 0, 0, 0, 50}, 2},
         {"100 % is full", {level("100"), next}, "4", {0, 0, 0, 100, 0}, 1},
@@ -154,7 +164,8 @@ TEST_F(ChannelTestDialogTest, MovesBringEachChannelUpAloneAtTheTestLevel)
 
 // Through the X server: whenever the operator typed in the channel field, leaving it goes to the channel
 // typed, also the number it already showed (a new level, or the field shown as the dialog opens); leaving
-// it untouched moves nothing.
+// it untouched moves nothing. Leaving it by clicking Next or Prev moves twice, and only the last channel
+// stays lit.
 TEST_F(ChannelTestDialogTest, LeavingTheChannelFieldTypedInGoesThereTheShownNumberToo)
 {
     using Action = std::function<bool(TDialog &)>;
@@ -183,6 +194,19 @@ TEST_F(ChannelTestDialogTest, LeavingTheChannelFieldTypedInGoesThereTheShownNumb
     const Action clickChannel = [](TDialog &dialog) {
         return ClickItemThroughServer(dialog, ChannelTestId::Channel);
     };
+    // A click on Next or Prev while the channel field has the keyboard: the field's move and the button's
+    // come in one event, before the engine renders again.
+    const Action typeChannel5 = [](TDialog &dialog) {
+        return TypeIntoThroughServer(dialog, ChannelTestId::Channel, "5");
+    };
+    const Action clickNext = [](TDialog &dialog) {
+        return ClickThroughServer(dialog.GetDlgItemWidget(ChannelTestId::Next)) &&
+               RunUntil([&dialog] { return dialog.GetDlgItemText(ChannelTestId::Channel).narrow() == "5"; });
+    };
+    const Action clickPrev = [](TDialog &dialog) {
+        return ClickThroughServer(dialog.GetDlgItemWidget(ChannelTestId::Prev)) &&
+               RunUntil([&dialog] { return dialog.GetDlgItemText(ChannelTestId::Channel).narrow() == "4"; });
+    };
     struct Case
     {
         const char *name;
@@ -198,6 +222,8 @@ TEST_F(ChannelTestDialogTest, LeavingTheChannelFieldTypedInGoesThereTheShownNumb
         {"the 1 shown as the dialog opens, typed", {typeChannel1, tab}, {80, 0, 0, 0, 0}, 1},
         {"the field clicked into and left untouched", {clickChannel, tab}, {0, 0, 0, 0, 0}, 0},
         {"left untouched after a move", {typeChannel4, tab, level50, clickChannel, tab}, {0, 0, 0, 80, 0}, 1},
+        {"4 typed, then Next clicked: 5 alone", {typeChannel4, clickNext}, {0, 0, 0, 0, 80}, 2},
+        {"5 typed, then Prev clicked: 4 alone", {typeChannel5, clickPrev}, {0, 0, 0, 80, 0}, 2},
     };
     for (const Case &c : cases)
     {

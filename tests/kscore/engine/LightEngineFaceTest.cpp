@@ -56,7 +56,12 @@ TEST_F(LightEngineFaceTest, ChannelFadesStartedThroughTheFaceReachTheOutputAndTh
     const TimedFadeList::Target targets[] = {{40, 255}, {4095, 128}};
     ASSERT_EQ(face.StartChannelFades(targets, 2), S_OK);
 
-    std::vector<BYTE> fades(4096), output(4096);
+    std::vector<BYTE> fades(4096), output(4096), going(4096);
+    // Where the fades go shows before the first pass has moved them.
+    ASSERT_EQ(face.GetFadeTargets(going.data(), 4096), 4096u);
+    EXPECT_EQ(going[40], 255);
+    EXPECT_EQ(going[4095], 128);
+    EXPECT_EQ(going[41], 0);
     // A fade moves 255 levels a second; each pass is 10 ms after the last.
     // Passes where the level lies well clear of a rounding boundary.
     const int checks[] = {1, 20, 49, 51, 99, 100, 120};

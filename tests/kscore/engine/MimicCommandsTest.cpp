@@ -26,7 +26,8 @@ namespace {
 // Channels 0, 2 and 3 are dimmers, 1 and 4 movers (8-bit intensity, 16-bit pan and tilt).
 struct MimicWorld
 {
-    MimicWorld()
+    // With a scroller, channel 5 is a colour scroller: a pan-like attribute and no intensity.
+    explicit MimicWorld(bool withScroller = false) : withScroller(withScroller)
     {
         for (bool mover : {false, true, false, false, true})
         {
@@ -36,6 +37,8 @@ struct MimicWorld
             else
                 map->AddChannel({{kAttributeIntensity, kImpl8}});
         }
+        if (withScroller)
+            map->AddChannel({{kAttributePan, kImpl16}});
     }
 
     DWORD Index(DWORD channel, DWORD type = kAttributeIntensity)
@@ -119,6 +122,7 @@ struct MimicWorld
         return state;
     }
 
+    bool withScroller;
     COMPtr<FakeChannelMap> map{new FakeChannelMap};
     COMPtr<Scene> root{CreateScene(map.get())};
     FakeClock clock{5'000'000};
@@ -1063,6 +1067,64 @@ TEST(MimicCommandsTest, ALevelSetAfterRelAllKeepsTheOtherSelectedAttributesWhere
     EXPECT_EQ(w.ShownByte(1), 40) << "the intensity went back to the level held before Rel All";
     EXPECT_EQ(w.Shown(1, kAttributeTilt), 0u) << "the tilt went back to the value held before Rel All";
     EXPECT_TRUE(w.mimic.IsControlled(1, kAttributeTilt));
+}
+
+} // namespace
+
+namespace {
+
+// Rem Dim on the fake clock, as the Channel Test's moves follow each other: a channel still fading up from
+// the move before (its output not yet above 0) goes dark with the rest; a channel without an intensity
+// darkens the others and lights nothing; keeping the others, it has nothing to do.
+TEST(MimicCommandsTest, RemDimDarkensTheChannelStillFadingUpAndMovesOntoAChannelWithoutLight)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD to;
+        bool keepOthers;
+        // Microseconds between the two moves, the engine rendering once after them.
+        std::int64_t between;
+        bool action;
+        std::vector<BYTE> lit; // channels 0 .. 4 once the fades have run
+    };
+    const Case cases[] = {
+        {"the next move in the same event", 2, false, 0, true, {0, 0, 255, 0, 0}},
+        {"the next move one pass later", 3, false, 10'000, true, {0, 0, 0, 255, 0}},
+        {"halfway up", 2, false, 500'000, true, {0, 0, 255, 0, 0}},
+        {"onto a channel without an intensity", 5, false, 0, true, {0, 0, 0, 0, 0}},
+        {"onto it one pass later", 5, false, 10'000, true, {0, 0, 0, 0, 0}},
+        {"keeping the others", 2, true, 0, true, {255, 0, 255, 0, 0}},
+        {"keeping the others, onto a channel without an intensity", 5, true, 0, false, {255, 0, 0, 0, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MimicWorld w(true);
+        SHORT flags = 0;
+        w.Render();
+        ASSERT_EQ(w.commands.RemDim(0, 255, false)->Execute(&flags), S_OK);
+        if (c.between)
+        {
+            w.clock.Advance(c.between);
+            w.Render();
+        }
+        const COMPtr<IAction> move = w.commands.RemDim(c.to, 255, c.keepOthers);
+        ASSERT_EQ(static_cast<bool>(move), c.action);
+        if (move)
+        {
+            ASSERT_EQ(move->Execute(&flags), S_OK);
+            ORX::String name;
+            move->GetName(&name);
+            EXPECT_EQ(name.narrow(), "Rem Dim");
+        }
+        w.Settle();
+        std::vector<BYTE> lit;
+        for (DWORD channel = 0; channel < 5; ++channel)
+            lit.push_back(w.ShownByte(channel));
+        EXPECT_EQ(lit, c.lit);
+        EXPECT_EQ(w.Selected(c.to), c.to < 5 && c.action);
+    }
 }
 
 } // namespace

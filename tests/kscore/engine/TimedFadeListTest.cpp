@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class TimedFadeListTest : public ::testing::Test
@@ -70,6 +72,35 @@ TEST_F(TimedFadeListTest, FadesMoveAFullRangeInOneSecondAndStopAtTheirTarget)
         EXPECT_EQ(list.Level(12), c.expected) << c.name;
         EXPECT_EQ(list.ActiveCount(), c.left) << c.name;
     }
+}
+
+// Where each dimmer is going: a fade's target from the moment it starts, before its level has moved; a
+// dimmer at rest, its level; a retarget, the new target.
+TEST_F(TimedFadeListTest, TheTargetsShowWhereEachFadeIsGoingBeforeItsLevelMoves)
+{
+    Fade(3, 200);
+    Fade(9, 255);
+    Run(10'000, 100);
+    Fade(5, 255);
+    Fade(9, 0);
+    std::vector<BYTE> targets(TimedFadeList::kDimmers, 99), levels(TimedFadeList::kDimmers);
+    ASSERT_EQ(fades.CopyTargets(targets.data(), TimedFadeList::kDimmers), TimedFadeList::kDimmers);
+    ASSERT_EQ(fades.CopyLevels(levels.data(), TimedFadeList::kDimmers), TimedFadeList::kDimmers);
+    struct Case
+    {
+        DWORD dimmer;
+        BYTE level;
+        BYTE target;
+    };
+    const Case cases[] = {{3, 200, 200}, {5, 0, 255}, {9, 255, 0}, {4, 0, 0}, {4095, 0, 0}};
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(levels[c.dimmer], c.level) << "dimmer " << c.dimmer;
+        EXPECT_EQ(targets[c.dimmer], c.target) << "dimmer " << c.dimmer;
+    }
+    std::vector<BYTE> few(8, 99);
+    EXPECT_EQ(fades.CopyTargets(few.data(), 6), 6u) << "a short copy";
+    EXPECT_EQ(few, (std::vector<BYTE>{0, 0, 0, 200, 0, 255, 99, 99}));
 }
 
 TEST_F(TimedFadeListTest, ANewTargetKeepsThePresentLevel)

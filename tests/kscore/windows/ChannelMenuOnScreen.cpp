@@ -301,6 +301,31 @@ TEST_F(ChannelMenuOnScreenTest, EveryChoiceAndTheDismissedMenuSelectTheClickedCh
     EXPECT_TRUE(script.Surprises().empty());
 }
 
+// Rem Dim on channel 3, then at once (before a pass has raised channel 3's output) on channel 12, which has
+// no light: channel 3 goes dark with every other lit channel, and nothing comes up.
+TEST_F(ChannelMenuOnScreenTest, RemDimOnAChannelWithoutALightDarkensTheChannelJustBroughtUp)
+{
+    constexpr DWORD kLastDimmer = 40;
+    Patch(MenuDimmer(), kLastDimmer, 12);
+    engine->Edits().RebuildChannelLayout();
+    ASSERT_EQ(mimic->GetChannelCount(), 13u);
+    Select({0, 5, 12});
+    mimic->SetToValue(100, false);
+    Settle();
+    ASSERT_EQ(DimmerLevels(), (std::vector<BYTE>{255, 0, 0, 0, 0, 255}));
+    for (DWORD clicked : {2u, 11u})
+    {
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(ChannelMenuId::RemDim);
+        RightClick(clicked);
+    }
+    Settle();
+    EXPECT_EQ(DimmerLevels(), (std::vector<BYTE>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(driver.Level(kLastDimmer), 0);
+    EXPECT_TRUE(Selected().empty()) << "a channel without a light has nothing to select";
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
 TEST_F(ChannelMenuOnScreenTest, HomeAndRecordActOnTheClickedChannelAloneAndTheChaseIsAskedOfTheShow)
 {
     // The show asks the chase's name with the window layer's prompt.

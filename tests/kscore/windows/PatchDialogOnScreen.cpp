@@ -437,6 +437,57 @@ TEST_F(PatchDialogOnScreenTest, RemDimFadesEveryLitDimmerButTheCurrentOneOut)
         EXPECT_EQ(DimmerOf(i), -1) << "the levels touch no patch, light " << i;
 }
 
+// Rem Dim right after a move that began to bring a dimmer up, before a pass has raised its output (buttons
+// clicked through the X server one after the other): that dimmer goes dark too, the current one alone lit.
+TEST_F(PatchDialogOnScreenTest, RemDimDarkensTheDimmerStillFadingUp)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> buttons;
+        LONG current;
+    };
+    const Case cases[] = {
+        {"Rem Dim (N) twice", {RemDimNext, RemDimNext}, 1},
+        {"Rem Dim (N) three times, then Rem Dim (P)", {RemDimNext, RemDimNext, RemDimNext, RemDimPrev}, 1},
+        {"Next, On, Next, Rem Dim", {Next, On, Next, RemDim}, 1},
+    };
+    LightingEngine &engine = *show->GetLightingEngine();
+    for (const Case &c : cases)
+    {
+        SetupPatchDialog &patch = Open();
+        for (int button : c.buttons)
+        {
+            const LONG before = patch.Map().GetCurrentDimmer();
+            ASSERT_TRUE(ClickThroughServer(patch.GetDlgItemWidget(button))) << c.name;
+            // A button that moves is read before the next click.
+            if (button != On && button != RemDim)
+            {
+                ASSERT_TRUE(RunUntil([&] { return patch.Map().GetCurrentDimmer() != before; })) << c.name;
+            }
+        }
+        // The last click read: the current dimmer on its way up.
+        std::vector<BYTE> going(4096);
+        ASSERT_TRUE(RunUntil([&] {
+            engine.Face().GetFadeTargets(going.data(), 4096);
+            return patch.Map().GetCurrentDimmer() == c.current &&
+                   going[static_cast<std::size_t>(c.current)] == 255;
+        })) << c.name;
+        RunPasses(110);
+        std::vector<BYTE> output(4096);
+        engine.Face().GetOutputLevels(output.data(), 4096);
+        std::vector<BYTE> lit(output.begin(), output.begin() + 4);
+        std::vector<BYTE> expected(4, 0);
+        expected[static_cast<std::size_t>(c.current)] = 255;
+        EXPECT_EQ(lit, expected) << c.name;
+        // Every case starts dark.
+        const TimedFadeList::Target dark[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+        ASSERT_EQ(engine.Face().StartChannelFades(dark, 4), S_OK);
+        RunPasses(110);
+        dialog.reset();
+    }
+}
+
 TEST_F(PatchDialogOnScreenTest, OkIsOneModifyPatchStepAndCancelChangesNothing)
 {
     struct Case

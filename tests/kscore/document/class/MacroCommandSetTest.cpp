@@ -94,6 +94,11 @@ TEST_F(MacroCommandSetTest, ParametersMakeTheirRecordsTypeWordAndSharedListsAreO
     EXPECT_EQ(registered(0x8011000D).params->Params()[0].adjuster.narrow(), "IADJ(0,100)");
     EXPECT_EQ(registered(0x8011001A).params->Params()[0].control.narrow(), "ComboBox");
     EXPECT_EQ(registered(0x8011001A).params->Params()[0].adjuster.narrow(), "ButtonPages");
+    // Channels and buttons are stored as the engine's index from 0 and shown from 1, as the mimic and the
+    // button pages number them; a channel up to the channel map's 512.
+    EXPECT_EQ(registered(0x8011001A).params->Params()[1].adjuster.narrow(), "NIADJ");
+    EXPECT_EQ(registered(0x8011002C).params->Params()[0].adjuster.narrow(), "NIADJ(1,512)");
+    EXPECT_EQ(registered(0x80110032).params->Params()[0].adjuster.narrow(), "NIADJ(1,512)");
 }
 
 TEST_F(MacroCommandSetTest, WithoutAnEditorNothingIsRegistered)
