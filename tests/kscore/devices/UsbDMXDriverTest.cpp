@@ -418,9 +418,8 @@ TEST(UsbBuses, TheRealLayersFindNoInterfaceHere)
 TEST(UsbBuses, TheRealLayerFindsAndClaimsADeviceUmockdevPresents)
 {
     std::string version;
-    if (RunCommand("umockdev-run --version 2>&1", version) != 0)
-        GTEST_SKIP()
-            << "umockdev-run is not installed (Debian package umockdev, installed by scripts/install-deps)";
+    ASSERT_EQ(RunCommand("umockdev-run --version 2>&1", version), 0)
+        << "umockdev-run is not installed (Debian package umockdev, installed by scripts/install-deps)";
     std::string output;
     const int status = RunCommand("umockdev-run --device " KESTRANE_USB_DATA_DIR
                                   "/ezusb.umockdev -- " KESTRANE_USB_PROBE " 2>&1",
