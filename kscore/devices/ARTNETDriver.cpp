@@ -87,10 +87,9 @@ void ARTNETDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
     *end = mUniverse.data() + mUniverse.size();
 }
 
-void ARTNETDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
+bool ARTNETDriver::GetInputBuffer(std::uint8_t *)
 {
-    *begin = nullptr;
-    *end = nullptr;
+    return false;
 }
 
 void ARTNETDriver::Transmit()

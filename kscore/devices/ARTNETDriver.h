@@ -44,7 +44,7 @@ public:
     void GetStatusText(std::uint32_t unused, ORX::String &text) const override;
     void SetOutput(std::uint16_t channel, std::uint8_t level) override;
     void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
-    void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
+    bool GetInputBuffer(std::uint8_t *levels) override;
     void Flush() override { Transmit(); }
     // Sends the universe through the driver's manager; nothing when it has none.
     void Transmit() override;

@@ -5,7 +5,8 @@
 //
 // The engine thread calls SetOutput, GetOutputChannelCount, Transmit and GetInputBuffer; a driver's own
 // thread reads the output universe without a lock, so a level may go out one pass late. The input
-// universe reaches the engine thread through a DMXInputFrame: whole frames, without a lock.
+// universe reaches the engine threads through a DMXInputFrame: whole frames, without a lock, to every show
+// whose interface list names the driver.
 
 #include "platform/OrxString.h"
 
@@ -32,9 +33,11 @@ public:
     // before Transmit instead of setting them one by one; two nulls for a driver whose levels must go
     // through SetOutput.
     virtual void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;
-    // The newest whole input frame, the engine thread's own until its next call; two nulls for a driver
-    // without input and for one whose interface has not delivered a frame yet.
-    virtual void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;
+    // Copies the newest whole input frame (kDMXUniverseSize levels) into the caller's levels and answers
+    // true; answers false and leaves them alone for a driver without input and for one whose interface has
+    // not delivered a frame yet. Any number of engine threads may call it at once (two shows share a
+    // driver), each into a block of its own.
+    virtual bool GetInputBuffer(std::uint8_t *levels) = 0;
     // Drivers that send from the engine thread send now; the others do nothing.
     virtual void Flush() = 0;
     // Called by the engine once it has set every level of a pass.

@@ -1,10 +1,16 @@
 #pragma once
-// The input universe as a driver's thread hands it to the engine thread. The driver publishes whole frames
-// and the engine takes the newest one; neither waits for the other, neither allocates, and the engine never
-// sees a frame half written. Three buffers change hands through one atomic word: the one the driver
-// writes, the one the engine reads, and the one between them, with a flag saying that the one between
-// holds a frame the engine has not taken yet. Until the driver has published its first frame the engine
-// takes none: an interface that has received nothing has no levels to give.
+// The input universe as a driver's thread hands it to the engine threads. The driver publishes whole frames
+// and every reader copies the newest one into a block of its own; two shows whose interface lists name one
+// input interface share its driver, so each show's engine thread reads the same frame. Nobody waits for
+// anybody, nobody allocates, and no reader copies a frame half written.
+//
+// The driver writes its frames into a ring of slots in turn. Each slot carries a sequence number the driver
+// makes odd while it writes the slot and even again when the slot is whole; a reader copies the newest slot
+// between two looks at its number and keeps the copy only when both looks saw the same even number. A
+// reader copying one slot is overtaken only when the driver writes that slot again, kSlots - 1 frames later
+// (a reader preempted in mid-copy), and then copies the newest slot again, a bounded number of times. Until
+// the driver has published its first frame a reader gets none: an interface that has received nothing has
+// no levels to give.
 
 #include "kscore/devices/DMXDriver.h"
 
@@ -16,23 +22,35 @@ class DMXInputFrame
 {
 public:
     using Levels = std::array<std::uint8_t, kDMXUniverseSize>;
+    static constexpr unsigned kSlots = 4;
+    // Copies a reader tries before it leaves its block as it was for this look.
+    static constexpr unsigned kReadTries = 8;
 
     // The driver's thread only: the frame of kDMXUniverseSize levels becomes the newest.
     void Publish(const std::uint8_t *levels);
-    // The engine thread only: the newest frame published, the engine's own until its next call; null
-    // before the first.
-    Levels *Take();
+    // Any thread, any number at once: copies the newest frame published (kDMXUniverseSize levels) into
+    // levels and answers true. Answers false and leaves levels alone before the first frame, and in the
+    // rare look whose every try the driver overtook.
+    bool CopyNewest(std::uint8_t *levels) const;
 
 private:
-    static constexpr unsigned kIndexMask = 3;
-    static constexpr unsigned kFresh = 4;
+    static constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+    static constexpr std::size_t kWords = kDMXUniverseSize / kWordBytes;
+    static_assert(kDMXUniverseSize % kWordBytes == 0, "a frame is whole words");
 
-    std::array<Levels, 3> mBuffers{};
-    // The buffer between the two threads, and kFresh while the engine has not taken it.
-    std::atomic<unsigned> mBetween{1};
-    // Each thread's own buffer.
-    unsigned mWriting = 0;
-    unsigned mReading = 2;
-    // The engine thread's own: whether it has taken a published frame yet.
-    bool mTaken = false;
+    struct Slot
+    {
+        // Odd while the driver writes the slot.
+        std::atomic<std::uint32_t> sequence{0};
+        // The levels, eight to a word: atomic, so a reader overtaken by the driver reads stale words
+        // rather than racing the writes.
+        std::array<std::atomic<std::uint64_t>, kWords> words{};
+    };
+    static constexpr int kNoFrame = -1;
+
+    std::array<Slot, kSlots> mSlots{};
+    // The slot of the newest whole frame; kNoFrame before the first.
+    std::atomic<int> mNewest{kNoFrame};
+    // The driver thread's own: the slot it writes next.
+    unsigned mNext = 0;
 };

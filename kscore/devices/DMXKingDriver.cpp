@@ -77,11 +77,9 @@ void DMXKingDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
     *end = mOutput.data() + mOutput.size();
 }
 
-void DMXKingDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
+bool DMXKingDriver::GetInputBuffer(std::uint8_t *levels)
 {
-    DMXInputFrame::Levels *frame = mInputFrame.Take();
-    *begin = frame ? frame->data() : nullptr;
-    *end = frame ? frame->data() + frame->size() : nullptr;
+    return mInputFrame.CopyNewest(levels);
 }
 
 void DMXKingDriver::Transmit()

@@ -34,10 +34,9 @@ void KSRemoteDMXDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end
     *end = mUniverse.data() + mUniverse.size();
 }
 
-void KSRemoteDMXDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
+bool KSRemoteDMXDriver::GetInputBuffer(std::uint8_t *)
 {
-    *begin = nullptr;
-    *end = nullptr;
+    return false;
 }
 
 void KSRemoteDMXDriver::Transmit()

@@ -108,11 +108,9 @@ void UsbDMXDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
     *end = mUniverses.data() + kDMXUniverseSize;
 }
 
-void UsbDMXDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
+bool UsbDMXDriver::GetInputBuffer(std::uint8_t *levels)
 {
-    DMXInputFrame::Levels *frame = mInputFrame.Take();
-    *begin = frame ? frame->data() : nullptr;
-    *end = frame ? frame->data() + frame->size() : nullptr;
+    return mInputFrame.CopyNewest(levels);
 }
 
 void UsbDMXDriver::GetSpecString(ORX::String &spec) const

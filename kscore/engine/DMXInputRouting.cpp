@@ -22,13 +22,9 @@ bool DMXInputRouting::ReadInput(const DriverList &drivers, BYTE *block)
 {
     if (drivers.empty() || !drivers.front() || !drivers.front()->driver)
         return false;
-    std::uint8_t *begin = nullptr;
-    std::uint8_t *end = nullptr;
-    drivers.front()->driver->GetInputBuffer(&begin, &end);
-    if (!begin || !end || end - begin != static_cast<std::ptrdiff_t>(kInputChannels))
-        return false;
-    std::copy(begin, end, block);
-    return true;
+    static_assert(kInputChannels == kDMXUniverseSize, "the block holds one input frame");
+    // Straight into the block: another show's engine may read the same driver's frame at the same time.
+    return drivers.front()->driver->GetInputBuffer(block);
 }
 
 void DMXInputRouting::Feed(const BYTE *block, const InterfaceArray<IFader> &faders, Mimic &mimic) const

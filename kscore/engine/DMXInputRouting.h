@@ -41,9 +41,9 @@ struct DMXInputRouting
     // taken as they stand: Feed checks every start and count against the frame.
     HRESULT Read(const BinInStreamReader &reader);
 
-    // Copies the first driver's input frame into the block (kInputChannels bytes) when the frame is
-    // exactly one universe long, and answers whether it did; otherwise, and with no driver or before its
-    // interface has delivered a frame, the block keeps its last frame.
+    // Copies the first driver's newest whole input frame into the block (kInputChannels bytes) and
+    // answers whether it did; with no driver, one without input or before its interface has delivered a
+    // frame, the block keeps its last frame.
     static bool ReadInput(const DriverList &drivers, BYTE *block);
     // The pair, the run and the copy from the block, in this order, each when enabled. A pair whose
     // second channel lies past the frame feeds input fader 0 alone.

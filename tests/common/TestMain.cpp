@@ -1,7 +1,7 @@
-// Runs every test process with the offscreen Qt platform and a private HOME and
-// XDG_CONFIG_HOME, so no test reads or writes the user's settings. Built with KESTRANE_OWN_X_SERVER, it
-// runs on an X server of the program's own instead (tests/common/XvfbServer.h), which the programs it
-// starts reach through DISPLAY.
+// Runs every test process with the offscreen Qt platform, a private HOME and XDG_CONFIG_HOME and no print
+// queue, so no test reads or writes the user's settings or meets the machine's printers. Built with
+// KESTRANE_OWN_X_SERVER, it runs on an X server of the program's own instead (tests/common/XvfbServer.h),
+// which the programs it starts reach through DISPLAY.
 //
 // The tests run in a shuffled order, so that a test which needs another to run first (or not to) fails
 // in the first runs instead of in somebody's later one. The seed is the one given (--gtest_random_seed
@@ -134,6 +134,10 @@ int main(int argc, char **argv)
     setenv("XDG_CONFIG_HOME", (home.path() + "/.config").c_str(), 1);
     setenv("XDG_STATE_HOME", (home.path() + "/.local/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
+    // The machine's print queues are not the tests': a program prints to no queue, as on a machine without a
+    // printing system, unless a test starts a scheduler of its own and names it in CUPS_SERVER before the
+    // program first asks for printers.
+    setenv("CUPS_SERVER", home.file("no-printing-system").c_str(), 1);
 
     const bool shuffleChosen = ShuffleChosen(argc, argv);
     testing::InitGoogleTest(&argc, argv);

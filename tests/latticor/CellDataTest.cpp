@@ -105,8 +105,7 @@ TEST(CellData, DoubleTextBothWays)
 TEST(CellData, DoubleTextIsReadWithAPointUnderAGermanLocale)
 {
     const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
     struct Case
     {
         const char *text;

@@ -74,8 +74,7 @@ std::vector<BYTE> ParseGsfDump(const std::string &dump)
 
 TEST(CompoundFile, GsfListsAndDumpsWhatTheLayerWrote)
 {
-    if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    ASSERT_TRUE(HaveGsf()) << "gsf (libgsf-bin) is not installed";
     TempDir dir;
     std::string path = WriteSampleFile(dir);
 
@@ -109,8 +108,7 @@ TEST(CompoundFile, GsfListsAndDumpsWhatTheLayerWrote)
 
 TEST(CompoundFile, OlefileReadsWhatTheLayerWrote)
 {
-    if (!HaveOlefile())
-        GTEST_SKIP() << "python3-olefile is not installed";
+    ASSERT_TRUE(HaveOlefile()) << "python3-olefile is not installed";
     TempDir dir;
     std::string path = WriteSampleFile(dir);
     std::string script = dir.file("list.py");
@@ -158,8 +156,7 @@ TEST(CompoundFile, OlefileReadsWhatTheLayerWrote)
 
 TEST(CompoundFile, ReadsAFileThatGsfMade)
 {
-    if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    ASSERT_TRUE(HaveGsf()) << "gsf (libgsf-bin) is not installed";
     TempDir dir;
     std::string tree = dir.file("tree");
     ASSERT_EQ(mkdir(tree.c_str(), 0755), 0);

@@ -62,8 +62,7 @@ TEST(Locale, TheCLocale)
 
 TEST(Locale, AGermanUser)
 {
-    if (!Installed("de_DE.UTF-8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_TRUE(Installed("de_DE.UTF-8")) << "the de_DE.UTF-8 locale is not installed";
     LcAll de("de_DE.UTF-8");
     EXPECT_EQ(Info(LOCALE_SDECIMAL), ",");
     EXPECT_EQ(Info(LOCALE_STHOUSAND), ".");
@@ -75,8 +74,7 @@ TEST(Locale, AGermanUser)
 
 TEST(Locale, AnAmericanUserHasATwelveHourClock)
 {
-    if (!Installed("en_US.UTF-8"))
-        GTEST_SKIP() << "the en_US.UTF-8 locale is not installed";
+    ASSERT_TRUE(Installed("en_US.UTF-8")) << "the en_US.UTF-8 locale is not installed";
     LcAll us("en_US.UTF-8");
     EXPECT_EQ(Info(LOCALE_ITIME), "0");
     EXPECT_EQ(Info(LOCALE_SDECIMAL), ".");

@@ -183,6 +183,17 @@ inline QString toQString(const ORX::String &text)
     return QString::fromUtf16(text.utf16(), static_cast<qsizetype>(text.length()));
 }
 
+// The visible top-level window of the title; null when there is none.
+inline QWidget *TopLevelTitled(const QString &title)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+    {
+        if (widget->windowTitle() == title && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
 // The frame of a window-layer application, made as the host makes it.
 class MainWindowTest : public ::testing::Test
 {

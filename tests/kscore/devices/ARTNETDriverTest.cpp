@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 TEST(ARTNETDriver, PortAddressAndSpecStringFromParameters)
 {
@@ -67,11 +70,12 @@ TEST(ARTNETDriver, HoldsOneOutputUniverseAndNoInput)
     ARTNETDriver driver(0x15);
     EXPECT_EQ(driver.GetInputChannelCount(), 0u);
     EXPECT_EQ(driver.GetOutputChannelCount(), 512u);
+    std::array<std::uint8_t, kDMXUniverseSize> input;
+    input.fill(0xEE);
+    EXPECT_FALSE(driver.GetInputBuffer(input.data()));
+    EXPECT_EQ(std::count(input.begin(), input.end(), 0xEE), 512);
     std::uint8_t *begin = nullptr;
     std::uint8_t *end = nullptr;
-    driver.GetInputBuffer(&begin, &end);
-    EXPECT_EQ(begin, nullptr);
-    EXPECT_EQ(end, nullptr);
     driver.GetOutputBuffer(&begin, &end);
     ASSERT_EQ(end - begin, 512);
     EXPECT_EQ(std::count(begin, end, 0), 512);

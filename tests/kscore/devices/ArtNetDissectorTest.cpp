@@ -70,8 +70,8 @@ std::string pcapOf(const std::vector<Datagram> &datagrams, std::uint16_t port)
 TEST(ArtNetDissector, TsharkDecodesOurDatagramsWithoutComplaint)
 {
     std::string version;
-    if (RunCommand("tshark -v 2>/dev/null", version) != 0)
-        GTEST_SKIP() << "tshark is not installed (Debian package tshark): the independent decode did not run";
+    ASSERT_EQ(RunCommand("tshark -v 2>/dev/null", version), 0)
+        << "tshark is not installed (Debian package tshark): the independent decode did not run";
 
     UdpSocket receiver;
     ASSERT_TRUE(receiver.Bind({kReceiverIp, 0}));

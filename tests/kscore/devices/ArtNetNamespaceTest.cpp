@@ -144,8 +144,8 @@ TEST_F(ArtNetNamespace, TheEnginesPassesReachBothNetworksAtItsRate)
 TEST_F(ArtNetNamespace, TsharkOnTheWireDecodesTheEnginesDatagrams)
 {
     std::string version;
-    if (RunCommand("tshark -v 2>/dev/null", version) != 0)
-        GTEST_SKIP() << "tshark is not installed (Debian package tshark): the independent decode did not run";
+    ASSERT_EQ(RunCommand("tshark -v 2>/dev/null", version), 0)
+        << "tshark is not installed (Debian package tshark): the independent decode did not run";
     constexpr int kPasses = 10;
     TempDir dir("artnet-wire");
     const std::string capture = dir.file("engine.pcap");

@@ -35,7 +35,7 @@ public:
         *begin = mUniverse.data();
         *end = mUniverse.data() + mUniverse.size();
     }
-    void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override { *begin = *end = nullptr; }
+    bool GetInputBuffer(std::uint8_t *) override { return false; }
     void Flush() override {}
     void Start() override { ++mJournal.started; }
     void GetSpecString(ORX::String &spec) const override { spec = mSpec; }

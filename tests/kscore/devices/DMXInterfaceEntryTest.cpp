@@ -21,7 +21,7 @@ public:
     void GetStatusText(std::uint32_t, ORX::String &text) const override { text.clear(); }
     void SetOutput(std::uint16_t, std::uint8_t) override {}
     void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override { *begin = *end = nullptr; }
-    void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override { *begin = *end = nullptr; }
+    bool GetInputBuffer(std::uint8_t *) override { return false; }
     void Flush() override {}
     void Start() override {}
     void GetSpecString(ORX::String &spec) const override { spec = mSpec; }

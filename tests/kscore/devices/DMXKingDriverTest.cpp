@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -304,11 +306,10 @@ TEST(DMXKingDriver, TheRestOfAMessageGoesOnceTheWidgetReadsAgainWithoutATransmit
 TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
 {
     FakeNode<DMXKingDriverInNode> fake;
-    std::uint8_t *input = nullptr;
-    std::uint8_t *end = nullptr;
-    fake.node.GetInputBuffer(&input, &end);
-    EXPECT_EQ(input, nullptr) << "no frame before the interface delivers one";
-    EXPECT_EQ(end, nullptr);
+    std::array<std::uint8_t, kDMXUniverseSize> input;
+    input.fill(0xEE);
+    EXPECT_FALSE(fake.node.GetInputBuffer(input.data())) << "no frame before the interface delivers one";
+    EXPECT_EQ(std::count(input.begin(), input.end(), 0xEE), 512) << "and the block is left alone";
     ASSERT_TRUE(fake.node.RunOnce());
     EXPECT_EQ(ToHex(fake.port->TakeWritten()), "7e 08 01 00 00 e7");
 
@@ -337,7 +338,7 @@ TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
         ASSERT_TRUE(fake.node.RunOnce()) << c.name;
         fake.port->Feed({bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end()});
         ASSERT_TRUE(fake.node.RunOnce()) << c.name;
-        fake.node.GetInputBuffer(&input, &end);
+        ASSERT_TRUE(fake.node.GetInputBuffer(input.data())) << c.name;
         for (const auto &[slot, level] : c.slots)
             EXPECT_EQ(input[slot - 1], level) << c.name << ", slot " << slot;
     }
@@ -348,8 +349,8 @@ TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
     fake.port->Feed(full);
     ASSERT_TRUE(fake.node.RunOnce());
     ASSERT_TRUE(fake.node.RunOnce()) << "the rest of it";
-    fake.node.GetInputBuffer(&input, &end);
-    EXPECT_EQ(std::count(input, end, 0x5A), 512);
+    ASSERT_TRUE(fake.node.GetInputBuffer(input.data()));
+    EXPECT_EQ(std::count(input.begin(), input.end(), 0x5A), 512);
 }
 
 TEST(DMXKingDriver, SpecStringsNameOnePooledDriverPerPort)
@@ -523,8 +524,7 @@ TEST_F(EnttecOverPty, TheInputNodeTakesLevelsAgainAfterTheWidgetComesBack)
 {
     DMXKingDriverInNode node(kPort, countingOpener(), log.Log());
     node.Start();
-    std::uint8_t *input = nullptr;
-    std::uint8_t *end = nullptr;
+    std::array<std::uint8_t, kDMXUniverseSize> input{};
     for (std::uint8_t round = 0; round < 2; ++round)
     {
         {
@@ -540,11 +540,10 @@ TEST_F(EnttecOverPty, TheInputNodeTakesLevelsAgainAfterTheWidgetComesBack)
                 MakeEnttecMessage(kEnttecReceivedDmx, data.data(), data.size());
             ASSERT_TRUE(far.write(std::string(frame.begin(), frame.end())));
             EXPECT_TRUE(Eventually([&] {
-                node.GetInputBuffer(&input, &end);
-                return input && input[0] == level && input[1] == 0x22;
+                return node.GetInputBuffer(input.data()) && input[0] == level && input[1] == 0x22;
             })) << "round "
                 << int(round);
-            EXPECT_EQ(std::count(input + 2, end, 0), 510) << "round " << int(round);
+            EXPECT_EQ(std::count(input.begin() + 2, input.end(), 0), 510) << "round " << int(round);
         }
         if (round == 1)
             break;

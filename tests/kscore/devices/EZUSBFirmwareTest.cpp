@@ -54,9 +54,8 @@ protected:
     void SetUp() override
     {
         std::string version;
-        if (RunCommand("srec_cat -version 2>&1", version) != 0)
-            GTEST_SKIP()
-                << "srec_cat is not installed (Debian package srecord, installed by scripts/install-deps)";
+        ASSERT_EQ(RunCommand("srec_cat -version 2>&1", version), 0)
+            << "srec_cat is not installed (Debian package srecord, installed by scripts/install-deps)";
     }
     // The HEX file of the pieces; lowerCase turns its digits to lower case.
     std::string hexFile(const std::vector<Placed> &pieces, bool lowerCase = false)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -212,17 +214,17 @@ TEST_F(UsbDMX, AReceivedPacketFillsTheInputUniverseWhenItsOffsetFits)
         KestraneDMXDriverViaWinUSB driver(0, 0x0547, 0x2131, services(true));
         record.toRead.push_back(packet(c.offset, 0x77));
         driver.Pass();
-        std::uint8_t *input = nullptr;
-        std::uint8_t *end = nullptr;
-        driver.GetInputBuffer(&input, &end);
+        std::array<std::uint8_t, kDMXUniverseSize> input;
+        input.fill(0xEE);
+        const bool delivered = driver.GetInputBuffer(input.data());
         if (c.filled == 0)
         {
             // Nothing stored: the interface has delivered no frame, and the driver offers none.
-            EXPECT_EQ(input, nullptr) << c.name;
-            EXPECT_EQ(end, nullptr) << c.name;
+            EXPECT_FALSE(delivered) << c.name;
+            EXPECT_EQ(std::count(input.begin(), input.end(), 0xEE), 512) << c.name;
             continue;
         }
-        ASSERT_EQ(end - input, 512) << c.name;
+        ASSERT_TRUE(delivered) << c.name;
         for (std::size_t slot = 0; slot < 512; ++slot)
         {
             const bool filled = slot >= c.firstFilled && slot < c.firstFilled + c.filled;
@@ -348,10 +350,9 @@ TEST_F(UsbDMX, AnInterfaceUnpluggedIsLetGoLoggedOnceAndTakenBack)
         record.toRead.push_back(packet(32, 0x5C));
         EXPECT_EQ(driver.Pass(), 0) << c.name;
         EXPECT_TRUE(driver.IsConnected()) << c.name;
-        std::uint8_t *input = nullptr;
-        std::uint8_t *end = nullptr;
-        driver.GetInputBuffer(&input, &end);
-        EXPECT_EQ(std::count(input + 32, input + 64, 0x5C), 32) << c.name;
+        std::array<std::uint8_t, kDMXUniverseSize> input{};
+        ASSERT_TRUE(driver.GetInputBuffer(input.data())) << c.name;
+        EXPECT_EQ(std::count(input.begin() + 32, input.begin() + 64, 0x5C), 32) << c.name;
         EXPECT_EQ(driverLines(), (std::vector<std::string>{gone, "KESTRANE, 1: connected again"})) << c.name;
     }
 }
@@ -417,9 +418,8 @@ TEST(UsbBuses, TheRealLayersFindNoInterfaceHere)
 TEST(UsbBuses, TheRealLayerFindsAndClaimsADeviceUmockdevPresents)
 {
     std::string version;
-    if (RunCommand("umockdev-run --version 2>&1", version) != 0)
-        GTEST_SKIP()
-            << "umockdev-run is not installed (Debian package umockdev, installed by scripts/install-deps)";
+    ASSERT_EQ(RunCommand("umockdev-run --version 2>&1", version), 0)
+        << "umockdev-run is not installed (Debian package umockdev, installed by scripts/install-deps)";
     std::string output;
     const int status = RunCommand("umockdev-run --device " KESTRANE_USB_DATA_DIR
                                   "/ezusb.umockdev -- " KESTRANE_USB_PROBE " 2>&1",

@@ -26,7 +26,7 @@ public:
             mLevels[channel].store(level, std::memory_order_relaxed);
     }
     void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override { *begin = *end = nullptr; }
-    void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override { *begin = *end = nullptr; }
+    bool GetInputBuffer(std::uint8_t *) override { return false; }
     void Flush() override {}
     void Transmit() override { ++transmits; }
     void Start() override {}

@@ -401,8 +401,7 @@ TEST_F(ShowFileTest, ShowSavedOpenedAndSavedAgainGivesTheSameStreams)
     for (const char *stream : {"Main", "LightLibrary", "ShowSettings", "ToDo"})
         EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
 
-    if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    ASSERT_TRUE(HaveGsf()) << "gsf (libgsf-bin) is not installed";
     const std::map<std::string, char> listed = GsfList(second);
     for (const char *element :
          {"WindS", "DocSettings", "Macros", "Main", "LightLibrary", "ShowSettings", "ToDo"})

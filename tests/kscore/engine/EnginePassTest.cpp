@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -298,6 +301,114 @@ TEST_F(EnginePassTest, EachShowsEngineFeedsFromItsOwnInputOnly)
     EXPECT_EQ(engine.Tree().GetInputFaderLevel(0), 33);
     EXPECT_EQ(engine.Tree().GetInputFaderLevel(9), 33);
     EXPECT_EQ(MovedFromHand(second), "") << "the other show has no input";
+    second.Shutdown();
+}
+
+// Frame n of an interface: channel c holds byte c % 4 of n, so a frame mixed from two frames shows.
+std::array<BYTE, kDMXUniverseSize> NumberedFrame(std::uint32_t n)
+{
+    std::array<BYTE, kDMXUniverseSize> frame;
+    for (std::size_t c = 0; c < frame.size(); ++c)
+        frame[c] = static_cast<BYTE>(n >> (8 * (c % 4)));
+    return frame;
+}
+
+// The number of the frame, -1 when its channels are not one numbered frame.
+long long FrameNumber(const std::array<BYTE, kDMXUniverseSize> &frame)
+{
+    const std::uint32_t n = frame[0] | frame[1] << 8 | frame[2] << 16 | std::uint32_t(frame[3]) << 24;
+    return frame == NumberedFrame(n) ? n : -1;
+}
+
+TEST_F(EnginePassTest, TwoShowsReadingOneInputInterfaceAreEachFedWholeFrames)
+{
+    // Two shows whose interface lists put the same input interface first share its driver (the pool gives
+    // both the one driver): each show's engine thread reads its frame on every pass while the interface's
+    // thread delivers new ones as fast as it can.
+    InputFrameDriver shared;
+    LightingEngine second(clock, false);
+    LightingEngine *engines[] = {&engine, &second};
+    for (LightingEngine *show : engines)
+    {
+        DriverList drivers;
+        drivers.push_back(MakeDriverEntry(&shared, 0));
+        show->Pass().SetDrivers(std::move(drivers));
+    }
+    struct Seen
+    {
+        int passes = 0;
+        int fed = 0;
+        int torn = 0;
+        int backwards = 0;
+        int fadersApart = 0;
+        long long last = 0;
+        long allocations = 0;
+    };
+    constexpr int kPasses = 5000;
+    std::atomic<int> running{2};
+    std::array<Seen, 2> seen;
+    std::vector<std::thread> engineThreads;
+    for (std::size_t e = 0; e < 2; ++e)
+        engineThreads.emplace_back([&, e] {
+            // The engine thread's pass; after each, the frame the pass read (the engine's DMX-in block, as
+            // the pass published it) and the faders it fed from that frame.
+            LightingEngine &show = *engines[e];
+            Seen &s = seen[e];
+            std::array<BYTE, kDMXUniverseSize> block{};
+            const long before = ThreadAllocationCount();
+            for (; s.passes < kPasses; ++s.passes)
+            {
+                show.Pass().RunPass();
+                show.Pass().CopyDMXInLevels(block.data(), kDMXUniverseSize);
+                const long long n = FrameNumber(block);
+                if (n == 0)
+                    continue; // nothing delivered yet
+                ++s.fed;
+                if (n < 0)
+                {
+                    ++s.torn;
+                    continue;
+                }
+                if (n < s.last)
+                    ++s.backwards;
+                s.last = n;
+                // The pair feeds faders 0 and 1 from channels 0 and 1, the run faders 2 to 9 from 2 to 9.
+                for (DWORD fader = 0; fader < 10; ++fader)
+                    if (show.Tree().GetInputFaderLevel(fader) != block[fader])
+                    {
+                        ++s.fadersApart;
+                        break;
+                    }
+            }
+            s.allocations = ThreadAllocationCount() - before;
+            --running;
+        });
+    std::uint32_t delivered = 0;
+    while (running > 0)
+        shared.Deliver(NumberedFrame(++delivered).data());
+    for (std::thread &thread : engineThreads)
+        thread.join();
+    for (std::size_t e = 0; e < 2; ++e)
+    {
+        const Seen &s = seen[e];
+        const std::string show = "show " + std::to_string(e + 1);
+        EXPECT_GT(s.fed, kPasses / 2) << show << ": fed on most passes (" << delivered << " frames)";
+        EXPECT_EQ(s.torn, 0) << show << ": frames fed mixed from two, of " << s.fed;
+        EXPECT_EQ(s.backwards, 0) << show;
+        EXPECT_EQ(s.fadersApart, 0) << show << ": faders not fed from the frame read";
+        EXPECT_EQ(s.allocations, 0) << show << ": the engine thread allocated";
+    }
+    // With the interface quiet, the next pass of each show reads its last frame.
+    for (LightingEngine *show : engines)
+    {
+        show->Pass().RunPass();
+        std::array<BYTE, kDMXUniverseSize> block{};
+        show->Pass().CopyDMXInLevels(block.data(), kDMXUniverseSize);
+        EXPECT_EQ(FrameNumber(block), delivered);
+        EXPECT_EQ(show->Tree().GetInputFaderLevel(9), NumberedFrame(delivered)[9]);
+    }
+    second.Pass().SetDrivers({});
+    engine.Pass().SetDrivers({});
     second.Shutdown();
 }
 

@@ -63,10 +63,12 @@ void MemoryDriver::Transmit()
     ++transmits;
 }
 
-void MemoryDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
+bool MemoryDriver::GetInputBuffer(std::uint8_t *levels)
 {
-    *begin = input.empty() ? nullptr : input.data();
-    *end = input.empty() ? nullptr : input.data() + input.size();
+    if (input.size() != kDMXUniverseSize)
+        return false;
+    std::copy(input.begin(), input.end(), levels);
+    return true;
 }
 
 PatchedCompartment::PatchedCompartment(DWORD testType, DWORD dimmer, BYTE scale)

@@ -3,6 +3,7 @@
 // observer that counts, and a DMX driver that keeps its universe in memory.
 
 #include "kscore/devices/DMXDriver.h"
+#include "kscore/devices/DMXInputFrame.h"
 #include "kscore/engine/IFader.h"
 #include "kscore/engine/ILightSource.h"
 #include "kscore/engine/ISceneCue.h"
@@ -76,7 +77,7 @@ public:
     void GetStatusText(std::uint32_t, ORX::String &text) const override { text = ORX::String(); }
     void SetOutput(std::uint16_t channel, std::uint8_t level) override;
     void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
-    void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
+    bool GetInputBuffer(std::uint8_t *levels) override;
     void Flush() override {}
     void Transmit() override;
     void Start() override {}
@@ -88,7 +89,8 @@ public:
     BYTE Level(unsigned channel) const { return mUniverse[channel].load(std::memory_order_relaxed); }
     std::atomic<int> transmits{0};
     std::atomic<int> setOutputs{0};
-    // The input frame the driver hands out (none while empty); set before a pass reads it.
+    // The input frame the driver hands out while it holds one universe (none otherwise); set before a pass
+    // reads it.
     std::vector<std::uint8_t> input;
 
 private:
@@ -164,6 +166,29 @@ private:
     DWORD mChannelIndex = kNoIndex;
     IChannel *mChannel = nullptr;
     DWORD mValueOffset = kNoIndex;
+};
+
+// An input interface's driver: what its interface delivers reaches the engines through the frame handover the
+// serial and USB input drivers use, and it has no output.
+class InputFrameDriver : public DMXDriver
+{
+public:
+    unsigned GetInputChannelCount() const override { return kDMXUniverseSize; }
+    unsigned GetOutputChannelCount() const override { return 0; }
+    void GetStatusText(std::uint32_t, ORX::String &text) const override { text = ORX::String(); }
+    void SetOutput(std::uint16_t, std::uint8_t) override {}
+    void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override { *begin = *end = nullptr; }
+    bool GetInputBuffer(std::uint8_t *levels) override { return mFrame.CopyNewest(levels); }
+    void Flush() override {}
+    void Start() override {}
+    void GetSpecString(ORX::String &spec) const override { spec = ORX::String("input"); }
+    void Stop() override {}
+
+    // The interface's thread: a frame of kDMXUniverseSize levels has come.
+    void Deliver(const std::uint8_t *levels) { mFrame.Publish(levels); }
+
+private:
+    DMXInputFrame mFrame;
 };
 
 // An entry of the engine's driver list for the driver (one count of it) and the universe.

@@ -218,8 +218,7 @@ TEST_F(ShowModelStorageTest, AShowSavedInACompoundFileReadsBackEqual)
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(StreamBytes(again.get()), written);
 
-    if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    ASSERT_TRUE(HaveGsf()) << "gsf (libgsf-bin) is not installed";
     const std::map<std::string, char> listed = GsfList(path);
     ASSERT_EQ(listed.count("Lighting Model"), 1u);
     EXPECT_EQ(listed.at("Lighting Model"), 'f');

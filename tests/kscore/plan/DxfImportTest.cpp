@@ -78,8 +78,7 @@ void ExpectNear(Point actual, Point expected, double tolerance, const std::strin
 
 TEST(DxfImport, TheDrawingImportsInEachUnitAroundTheCentreOfItsExtent)
 {
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
     TempDir dir;
     const std::string path = dir.file("venue.dxf");
     RunPython(dir, "write.py", kDrawingScript, "'" + path + "'");
@@ -158,8 +157,7 @@ TEST(DxfImport, TheDrawingImportsInEachUnitAroundTheCentreOfItsExtent)
 // reads it.
 TEST(DxfImport, AnotherProgramsPartsDrawingImportsCleanly)
 {
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
     ASSERT_EQ(access(kForeignDrawing, R_OK), 0) << kForeignDrawing << " (librecad-data) is missing";
     TempDir dir;
     const std::string listing =
@@ -211,8 +209,7 @@ TEST(DxfImport, AnotherProgramsPartsDrawingImportsCleanly)
 // A file that DIME cannot read is answered as a failure and adds nothing, nor moves what the drawing held.
 TEST(DxfImport, AFileThatCannotBeReadIsReportedAndImportsNothing)
 {
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_TRUE(HaveEzdxf()) << "python3-ezdxf is not installed";
     TempDir dir;
     const std::string good = dir.file("good.dxf");
     RunPython(dir, "write.py", kDrawingScript, "'" + good + "'");

@@ -102,8 +102,8 @@ TEST_F(AsyncKeyStateTest, TheLeftOrRightCtrlOrShiftAloneIsDownAsTheProgramsInput
 
 TEST(AsyncKeyStateWithoutApplicationTest, WithoutAGuiApplicationNoKeyIsDown)
 {
-    if (QCoreApplication::instance())
-        GTEST_SKIP() << "an application of another test is still alive";
+    // The program makes no application of its own and each test deletes its own (the test main checks).
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "an application of another test is still alive";
     EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
     EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);
 }

@@ -239,8 +239,8 @@ TEST_F(OleClipboardTest, APasteReadsTheObjectAndThenTheRegisteredFormatsItLeft)
 
 TEST(OleClipboardWithoutApplicationTest, WithoutAGuiApplicationThereIsNoClipboard)
 {
-    if (QCoreApplication::instance())
-        GTEST_SKIP() << "an application of another test is still alive";
+    // The program makes no application of its own and each test deletes its own (the test main checks).
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "an application of another test is still alive";
     bool destroyed = false;
     COMPtr<TableDataObject> data(new TableDataObject(&destroyed));
     EXPECT_EQ(OleSetClipboard(data.get()), CO_E_NOTINITIALIZED);

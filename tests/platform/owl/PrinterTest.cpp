@@ -408,8 +408,8 @@ namespace {
 TEST_F(PrinterTest, WithoutAPrintQueueEachJobTakesTheFirstFreeNameAndTheUserIsToldWhich)
 {
     TPrinter printer;
-    if (printer.GetSetup().GetDriverName() != ORX::String("PDF"))
-        GTEST_SKIP() << "this machine has a print queue";
+    ASSERT_EQ(printer.GetSetup().GetDriverName(), ORX::String("PDF"))
+        << "the test program has no print queue";
     const std::string home = QDir::homePath().toStdString();
     const std::string users = home + "/print.pdf";
     {
@@ -449,8 +449,8 @@ namespace {
 TEST_F(PrinterTest, APdfFileChosenInThePrintDialogIsTheFileWrittenAndTheBoxNamesIt)
 {
     TPrinter printer;
-    if (printer.GetSetup().GetDriverName() != ORX::String("PDF"))
-        GTEST_SKIP() << "this machine has a print queue";
+    ASSERT_EQ(printer.GetSetup().GetDriverName(), ORX::String("PDF"))
+        << "the test program has no print queue";
     const std::string home = QDir::homePath().toStdString();
     const std::string chosen = home + "/print.pdf";
     TWindow owner;

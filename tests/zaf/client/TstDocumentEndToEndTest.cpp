@@ -153,8 +153,7 @@ protected:
 
 TEST_F(TstEndToEndTest, TheSavedFileHoldsTheDocumentsStreamTheFrameworkSectionsAndTheChild)
 {
-    if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    ASSERT_TRUE(HaveGsf()) << "gsf (libgsf-bin) is not installed";
     const std::string path = dir.file("show.tst");
     SaveFilledDocument(path);
 

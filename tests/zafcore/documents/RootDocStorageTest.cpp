@@ -192,8 +192,7 @@ constexpr std::size_t kStreamHeader = 16;
 
 TEST(RootDocStorage, SavedDocumentHoldsItsSectionsAndTheChildInItsCompoundFile)
 {
-    if (!HaveGsf())
-        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    ASSERT_TRUE(HaveGsf()) << "gsf (libgsf-bin) is not installed";
     TempDir dir;
     const std::string path = dir.file("show.ksshow");
     TestRootDoc doc;
@@ -262,8 +261,7 @@ TEST(RootDocStorage, ReopeningRestoresPositionsSettingMacrosAndChild)
 TEST(RootDocStorage, DocumentWithoutChildrenStillHasAnEmptyChildDocsStorage)
 {
     // gsf lists an empty storage like an empty stream, so olefile tells the element types here.
-    if (!HaveOlefile())
-        GTEST_SKIP() << "python3-olefile is not installed";
+    ASSERT_TRUE(HaveOlefile()) << "python3-olefile is not installed";
     TempDir dir;
     const std::string path = dir.file("lonely.ksshow");
     TestRootDoc doc;

@@ -42,8 +42,7 @@ TEST(KSTime, ReadsMinutesAndSecondsOrSecondsAlone)
 TEST(KSTime, ReadsTheSameUnderAGermanLocale)
 {
     const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
     for (const ParseCase &c : kParseCases)
         EXPECT_EQ(KSTime(ORX::String(c.text)).value, c.ms) << "text \"" << c.text << "\"";
     std::setlocale(LC_ALL, old.c_str());

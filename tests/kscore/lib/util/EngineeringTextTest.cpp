@@ -211,8 +211,7 @@ TEST(EngineeringText, WritersUseTheStreamsDecimalMarkAndKeepItsFormat)
 TEST(EngineeringText, WritersIgnoreTheProcessLocale)
 {
     ScopedCLocale german("de_DE.UTF-8");
-    if (!german.Active())
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_TRUE(german.Active()) << "the de_DE.UTF-8 locale is not installed";
     EXPECT_EQ(Written([](std::ostream &s) { WriteEngineering(s, 1500, -3, -18, 9); }), "1.500000 K");
 }
 
@@ -250,8 +249,7 @@ TEST(EngineeringText, ParseGivesTheSameUnderEveryLocale)
             inC[i] = ParseEngineering(texts[i], 0, true);
     }
     ScopedCLocale german("de_DE.UTF-8");
-    if (!german.Active())
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_TRUE(german.Active()) << "the de_DE.UTF-8 locale is not installed";
     for (std::size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(ParseEngineering(texts[i], 0, true), inC[i]) << "text " << texts[i];
     EXPECT_DOUBLE_EQ(inC[0], 1.5);

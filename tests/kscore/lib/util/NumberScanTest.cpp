@@ -80,7 +80,7 @@ TEST(NumberScan, LeadingDoubleReadsAsStrtodInTheCLocale)
         if (!std::setlocale(LC_ALL, locale))
         {
             std::setlocale(LC_ALL, old.c_str());
-            GTEST_SKIP() << "the " << locale << " locale is not installed";
+            FAIL() << "the " << locale << " locale is not installed";
         }
         for (const Case &c : cases)
         {

@@ -30,8 +30,7 @@ TEST(OStringStream, ReadsBackWhatWasWritten)
 TEST(OStringStream, NumbersIgnoreTheProcessLocales)
 {
     const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
     const std::locale oldGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
     ORX::OStringStream stream;
     stream << 1234.5;

@@ -99,8 +99,7 @@ TEST(PropertyRecord, ANumberOutsideItsRangeIsRefusedNotCut)
 TEST(PropertyRecord, DoublesReadTheSameUnderAGermanLocale)
 {
     const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
     const double power = Record().GetDouble("Power", 0);
     std::setlocale(LC_ALL, old.c_str());
     EXPECT_DOUBLE_EQ(power, 575.5);

@@ -228,8 +228,7 @@ TEST_F(NumericEditTest, ValuesAreShownAsTheStreamShowsThemAndReadUpToTheirNumber
 TEST_F(NumericEditTest, TheDecimalCommaOfAGermanUserIsTypedReadAndShown)
 {
     UserLocale german("de_DE.UTF-8");
-    if (!german.Installed())
-        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_TRUE(german.Installed()) << "the de_DE.UTF-8 locale is not installed";
     const char mark = german.DecimalMark();
     ASSERT_EQ(mark, ',');
     double value = 5;

@@ -212,8 +212,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!HaveServer())
-            GTEST_SKIP() << "mariadb-server is not installed";
+        ASSERT_TRUE(HaveServer()) << "mariadb-server is not installed";
         ASSERT_TRUE(sServer && sServer->Ready()) << (sServer ? sServer->Log() : "");
         ASSERT_TRUE(sServer->Start()) << sServer->Log();
         ASSERT_TRUE(
