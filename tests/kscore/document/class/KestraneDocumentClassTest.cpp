@@ -5,6 +5,7 @@
 // writes the tick's statistics after 101 ticks.
 
 #include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/plan/LightingPlanView.h"
 #include "kscore/views/FixtureViews.h"
 
 #include "kscore/devices/RemoteServerRecord.h"
@@ -1010,6 +1011,11 @@ TEST_F(KestraneDocumentClassTest, TheLibraryIsTakenWholeAtItsFirstUseByEveryRoad
             // The show window's first tab lists the show's lights and follows the library.
             PatchView patch(nullptr, this->shows.front().get(), nullptr);
             EXPECT_TRUE(library->Pending()) << c.road << ": the patch took the types";
+        }
+        {
+            // The plan's tab opens on its Properties page; its Library pane lists the types once opened.
+            LightingPlanView plan(nullptr, this->shows.front().get(), nullptr);
+            EXPECT_TRUE(library->Pending()) << c.road << ": the plan took the types";
         }
         IContainer *followed = open[0]->GetFixtureLibraryToFollow();
         ASSERT_TRUE(followed) << c.road;
