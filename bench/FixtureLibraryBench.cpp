@@ -15,7 +15,15 @@
 // BM_ViewOpen<LightingPlanView>, BM_PlanLibraryRegroup: the lighting plan with its Library pane made and
 //   shown; the pane's grouping changed.
 //
-// What a Release build must hold at 40,000 types: a change on disk within 5 s; each window opened and
+// BM_LibraryStart: the library document opened from its file at a start, as the show class opens it before the
+//   main window shows; the file's size (MB). BM_LibraryFirstUse: after such a start, the types taken by the
+//   first window, show or import that uses them. BM_LibraryExit, BM_LibraryExitAfterUse: the program's end
+//   (the document closed) with the library unchanged, unused since the start and after its first use; the
+//   file must stay as it was. The files are written once by the program's own writer; `--write-library=PATH
+//   [--types=N]` writes one of N types (40,000 unless told) for a start of the real program, and runs nothing.
+//
+// What a Release build must hold at 40,000 types: the start within a second of an empty library's and no
+// worse than n log n; a change on disk within 5 s; each window opened and
 // regrouped within half a second; no measure growing worse than n log n. The window's thread is held longer
 // than a tenth of a second only under the progress box the program shows then:
 //     bin/FixtureLibraryBench --benchmark_counters_tabular=true
@@ -29,6 +37,7 @@
 #include "kscore/reports/exchange/FixtureLibraryText.h"
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "kscore/views/LightLibraryView.h"
+#include "platform/AtomicFile.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TComboBox.h"
 #include "tests/common/TestSupport.h"
@@ -42,11 +51,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,13 +120,14 @@ IContainer *Types(long n)
 // it, its file written once.
 struct LibraryOnDisk
 {
-    explicit LibraryOnDisk(long n)
+    // The file is left behind when it is named.
+    explicit LibraryOnDisk(long n, std::string named = {}) : keepFile(!named.empty())
     {
         manager = tstdoc::NewManager();
         RegisterEngineClassObjects();
         libraryClass = COMPtr<GlobalSettingsDocumentClass>(new GlobalSettingsDocumentClass());
         manager->RegisterDocumentClass(libraryClass->GetFrameworkDocClass());
-        path = Folder().file("library-" + std::to_string(n) + ".ksflib");
+        path = keepFile ? std::move(named) : Folder().file("library-" + std::to_string(n) + ".ksflib");
         std::filesystem::remove(path);
         COMPtr<IDocument> document;
         manager->OpenDocument(ORX::String(path), 0, OpenFlag::CreateMissing, document.put());
@@ -134,7 +146,8 @@ struct LibraryOnDisk
         if (manager)
             manager->Shutdown();
         tstdoc::Application().manager.reset();
-        std::filesystem::remove(path);
+        if (!keepFile)
+            std::filesystem::remove(path);
     }
     FixtureClass *TypeAt(DWORD index) const
     {
@@ -163,6 +176,7 @@ struct LibraryOnDisk
     COMPtr<GlobalSettingsDocumentClass> libraryClass;
     COMPtr<IKestraneSettingsDocument> settings;
     FixtureLibrary *library = nullptr;
+    bool keepFile = false;
     std::string path;
 };
 
@@ -267,6 +281,170 @@ void BM_StrandImportOneType(benchmark::State &state)
     ImportOneType(state, true);
 }
 BENCHMARK(BM_StrandImportOneType)->Apply(Sizes);
+
+// The library's file of n types as the program leaves it: written once, by the program's own writer, and
+// read by every start measured.
+const std::string &LibraryFile(long n)
+{
+    static std::map<long, std::string> made;
+    std::string &path = made[n];
+    if (path.empty())
+    {
+        LibraryOnDisk disk(n, Folder().file("start-" + std::to_string(n) + ".ksflib"));
+        if (disk.library && disk.Count() == static_cast<DWORD>(n))
+            path = disk.path;
+    }
+    return path;
+}
+
+std::vector<BYTE> FileBytes(const std::string &path)
+{
+    std::vector<BYTE> bytes;
+    if (FAILED(ReadWholeFile(path, bytes)))
+        bytes.clear();
+    return bytes;
+}
+
+// The program's start and end as far as the library goes: a document manager with the library's class
+// registered, the library document opened from its file as the show class opens it as it is registered
+// (and so before the main window shows), and at the end the manager shut down, which closes the document.
+struct LibraryStart
+{
+    explicit LibraryStart(const std::string &file) : path(file)
+    {
+        manager = tstdoc::NewManager();
+        RegisterEngineClassObjects();
+        libraryClass = COMPtr<GlobalSettingsDocumentClass>(new GlobalSettingsDocumentClass());
+        manager->RegisterDocumentClass(libraryClass->GetFrameworkDocClass());
+    }
+    ~LibraryStart() { Exit(); }
+    bool Open()
+    {
+        COMPtr<IDocument> document;
+        manager->OpenDocument(ORX::String(path), 0, OpenFlag::CreateMissing, document.put());
+        settings = document ? QueryAs<IKestraneSettingsDocument>(document.get())
+                            : COMPtr<IKestraneSettingsDocument>();
+        return settings && settings->GetFixtureLibrary();
+    }
+    // The types as the first window that lists them gets them.
+    DWORD Count() const
+    {
+        DWORD count = 0;
+        if (IContainer *types = settings ? settings->GetFixtureLibrary()->GetFixtureClasses() : nullptr)
+            types->GetCount(&count);
+        return count;
+    }
+    void Exit()
+    {
+        settings.reset();
+        if (manager)
+            manager->Shutdown();
+        manager.reset();
+        tstdoc::Application().manager.reset();
+    }
+
+    std::string path;
+    COMPtr<ZafCoreDocManager> manager;
+    COMPtr<GlobalSettingsDocumentClass> libraryClass;
+    COMPtr<IKestraneSettingsDocument> settings;
+};
+
+// BM_LibraryStart: the library document opened at a start, until the main window could show.
+void BM_LibraryStart(benchmark::State &state)
+{
+    const long n = state.range(0);
+    const std::string &file = LibraryFile(n);
+    if (file.empty())
+    {
+        state.SkipWithError("the library's file was not written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto start = std::make_unique<LibraryStart>(file);
+        state.ResumeTiming();
+        if (!start->Open())
+            state.SkipWithError("the library did not open");
+        state.PauseTiming();
+        start.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_LibraryStart)->Apply(Sizes);
+
+// BM_LibraryFirstUse: after a start, the types taken by the first window that lists them (or a show that is
+// read); what the start leaves until then.
+void BM_LibraryFirstUse(benchmark::State &state)
+{
+    const long n = state.range(0);
+    const std::string &file = LibraryFile(n);
+    if (file.empty())
+    {
+        state.SkipWithError("the library's file was not written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto start = std::make_unique<LibraryStart>(file);
+        if (!start->Open())
+            state.SkipWithError("the library did not open");
+        state.ResumeTiming();
+        if (start->Count() != static_cast<DWORD>(n))
+            state.SkipWithError("the library did not hold its types");
+        state.PauseTiming();
+        start.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_LibraryFirstUse)->Apply(Sizes);
+
+// BM_LibraryExit, BM_LibraryExitAfterUse: the program's end with the library unchanged, after a start that
+// used nothing of it and after one whose windows listed it: the document closed. The file must stay as it
+// was (an unchanged library is never written again).
+void LibraryExit(benchmark::State &state, bool used)
+{
+    const long n = state.range(0);
+    const std::string &file = LibraryFile(n);
+    if (file.empty())
+    {
+        state.SkipWithError("the library's file was not written");
+        return;
+    }
+    const std::vector<BYTE> before = FileBytes(file);
+    const auto stamp = std::filesystem::last_write_time(file);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto start = std::make_unique<LibraryStart>(file);
+        if (!start->Open() || (used && start->Count() != static_cast<DWORD>(n)))
+            state.SkipWithError("the library did not open whole");
+        state.ResumeTiming();
+        start->Exit();
+        state.PauseTiming();
+        start.reset();
+        if (std::filesystem::last_write_time(file) != stamp || FileBytes(file) != before)
+            state.SkipWithError("the unchanged library was written at the end");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_LibraryExit(benchmark::State &state)
+{
+    LibraryExit(state, false);
+}
+BENCHMARK(BM_LibraryExit)->Apply(Sizes);
+
+void BM_LibraryExitAfterUse(benchmark::State &state)
+{
+    LibraryExit(state, true);
+}
+BENCHMARK(BM_LibraryExitAfterUse)->Apply(Sizes);
 
 // A dialog over the library made, shown and painted.
 template <class Dialog> std::unique_ptr<Dialog> OpenDialog(std::unique_ptr<Dialog> dialog)
@@ -443,10 +621,39 @@ BENCHMARK(BM_PlanLibraryRegroup)->Apply(Sizes);
 
 } // namespace
 
+// --write-library=PATH [--types=N]: writes the library's file of N types (40,000 unless told) at PATH, as the
+// program's own writer keeps it, for a start of the real program to read, and runs nothing else.
+int WriteLibraryOnly(int argc, char **argv)
+{
+    std::string path;
+    long n = 40000;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument.starts_with("--write-library="))
+            path = argument.substr(std::string("--write-library=").size());
+        else if (argument.starts_with("--types="))
+            n = std::stol(argument.substr(std::string("--types=").size()));
+    }
+    if (path.empty())
+        return -1;
+    LibraryOnDisk disk(n, path);
+    if (!disk.library || disk.Count() != static_cast<DWORD>(n))
+    {
+        std::fprintf(stderr, "the library of %ld types was not written to %s\n", n, path.c_str());
+        return 1;
+    }
+    std::printf("%s: %ld types, %.1f MB\n", path.c_str(), n,
+                static_cast<double>(std::filesystem::file_size(path)) / 1e6);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application("fixturelibrarybench");
+    if (const int written = WriteLibraryOnly(argc, argv); written >= 0)
+        return written;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

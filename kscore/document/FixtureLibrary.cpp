@@ -100,6 +100,45 @@ COMPtr<IFixtureClass> TypeAt(IContainer *container, DWORD index)
     return type;
 }
 
+// The stream's bytes from where it stands to its end.
+HRESULT ReadWhole(IStream *stream, std::vector<char> &bytes)
+{
+    bytes.clear();
+    if (!stream)
+        return E_POINTER;
+    STATSTG stat;
+    HRESULT hr = stream->Stat(&stat, STATFLAG_NONAME);
+    if (FAILED(hr))
+        return hr;
+    if (stat.cbSize > 0xFFFFFFFFu)
+        return STG_E_DOCFILECORRUPT;
+    bytes.resize(static_cast<std::size_t>(stat.cbSize));
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        ULONG read = 0;
+        hr = stream->Read(bytes.data() + done, static_cast<ULONG>(bytes.size() - done), &read);
+        if (FAILED(hr))
+            return hr;
+        if (read == 0)
+            break;
+        done += read;
+    }
+    bytes.resize(done);
+    return S_OK;
+}
+
+// A stream over the bytes, its header and tables read; the bytes must outlive it.
+HRESULT OpenBytes(const std::vector<char> &bytes, COMPtr<IBinInStream> &stream)
+{
+    stream.reset();
+    IBinInStreamClass *streams = GetBinInStreamClass();
+    const HRESULT hr = streams ? streams->CreateOnBuffer(bytes.data(), static_cast<DWORD>(bytes.size()),
+                                                         stream.put())
+                               : E_FAIL;
+    return FAILED(hr) ? hr : (stream ? S_OK : E_FAIL);
+}
+
 DWORD CountOf(IContainer *container)
 {
     DWORD count = 0;
@@ -119,6 +158,7 @@ FixtureLibrary::FixtureLibrary()
 
 IFixtureClass *FixtureLibrary::FindFixtureClass(const ORX::String &name) const
 {
+    takePending();
     for (DWORD i = 0; i < CountOf(mTypes.get()); ++i)
     {
         COMPtr<IFixtureClass> type = TypeAt(mTypes.get(), i);
@@ -130,6 +170,7 @@ IFixtureClass *FixtureLibrary::FindFixtureClass(const ORX::String &name) const
 
 HRESULT FixtureLibrary::AddFixtureClass(IFixtureClass *type)
 {
+    takePending();
     if (!mTypes)
         return E_FAIL;
     if (!type)
@@ -139,6 +180,7 @@ HRESULT FixtureLibrary::AddFixtureClass(IFixtureClass *type)
 
 DWORD FixtureLibrary::MergeFixtureClasses(IContainer *types)
 {
+    takePending();
     if (!mTypes)
         return 0;
     // The library's ids once: each type is looked up at once rather than along the library.
@@ -170,33 +212,72 @@ bool FixtureLibrary::Read(IStorage *storage)
     if (!storage || !mTypes)
         return false;
     // A file without the stream (one made when the library was missing) holds no types.
-    {
-        COMPtr<IStream> element;
-        if (storage->OpenStream(kStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, element.put()) ==
-            STG_E_FILENOTFOUND)
-            return true;
-    }
-    COMPtr<IBinInStream> stream;
+    COMPtr<IStream> element;
+    const HRESULT opened =
+        storage->OpenStream(kStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, element.put());
+    if (opened == STG_E_FILENOTFOUND)
+        return true;
+    // The bytes are read whole now (the file may be replaced before the types are taken), and the stream's
+    // header and tables and the container's count read over them: a stream damaged there is told at once.
+    auto pending = std::make_unique<PendingStream>();
+    HRESULT hr = FAILED(opened) ? opened : ReadWhole(element.get(), pending->bytes);
+    ORX::String reason("the library is damaged");
     try
     {
-        if (IBinInStreamClass *streams = GetBinInStreamClass())
-            streams->CreateOnStorage(nullptr, storage, kStreamName, stream.put());
+        COMPtr<IBinInStream> probe;
+        if (SUCCEEDED(hr))
+            hr = OpenBytes(pending->bytes, probe);
+        // The container's stored form opens with its version, its count and the count negated.
+        DWORD words[3] = {};
+        for (DWORD &word : words)
+            if (SUCCEEDED(hr))
+                hr = probe->ReadUInt32(&word);
+        if (SUCCEEDED(hr) && FAILED(probe->GetStatus()))
+            hr = probe->GetStatus();
+        if (SUCCEEDED(hr) && words[1] + words[2] != 0)
+            hr = STG_E_DOCFILECORRUPT;
     }
     catch (const XORX &error)
     {
-        report(ORX::String("The fixture library could not be read (") + error.message +
-               ORX::String("). It is not saved until the program starts with a library that reads."));
-        mReadFailed = true;
+        hr = FAILED(error.hr) ? error.hr : E_FAIL;
+        reason = error.message;
+    }
+    if (FAILED(hr))
+    {
+        failRead(reason);
         return false;
     }
+    mPending = std::move(pending);
+    return true;
+}
+
+void FixtureLibrary::failRead(const ORX::String &reason)
+{
+    report(ORX::String("The fixture library could not be read (") + reason +
+           ORX::String("). It is not saved until the program starts with a library that reads."));
+    mReadFailed = true;
+}
+
+void FixtureLibrary::takePending() const
+{
+    if (!mPending)
+        return;
+    // Taken out first: the types are taken once, and whatever the taking calls finds them taken.
+    const std::unique_ptr<PendingStream> pending = std::move(const_cast<FixtureLibrary *>(this)->mPending);
+    const_cast<FixtureLibrary *>(this)->takeTypes(*pending);
+}
+
+void FixtureLibrary::takeTypes(PendingStream &pending)
+{
     COMPtr<IContainer> loaded;
     CreateContainer(loaded.put());
     COMPtr<IPersistObject> persist = QueryAs<IPersistObject>(loaded.get());
+    COMPtr<IBinInStream> stream;
     HRESULT hr = E_FAIL;
     ORX::String reason("the library is damaged");
     try
     {
-        if (persist && stream && SUCCEEDED(stream->GetStatus()))
+        if (persist && SUCCEEDED(OpenBytes(pending.bytes, stream)) && SUCCEEDED(stream->GetStatus()))
             hr = persist->Load(stream.get());
         if (SUCCEEDED(hr) && stream && FAILED(stream->GetStatus()))
             hr = stream->GetStatus();
@@ -213,16 +294,16 @@ bool FixtureLibrary::Read(IStorage *storage)
     }
     if (FAILED(hr))
     {
-        report(ORX::String("The fixture library could not be read (") + reason +
-               ORX::String("). It is not saved until the program starts with a library that reads."));
-        mReadFailed = true;
-        return false;
+        failRead(reason);
+        return;
     }
     std::vector<COMPtr<IFixtureClass>> types;
-    types.reserve(32);
-    for (DWORD i = 0; i < CountOf(loaded.get()); ++i)
+    const DWORD count = CountOf(loaded.get());
+    types.reserve(count);
+    for (DWORD i = 0; i < count; ++i)
         if (COMPtr<IFixtureClass> type = TypeAt(loaded.get(), i))
             types.push_back(std::move(type));
+    loaded.reset();
     // A type that has the id of one before it (a copy made so before copies had ids of their own) stays,
     // as a type of its own: joined to the first, one of the two would be lost with every save.
     std::vector<FixtureClass *> own;
@@ -231,21 +312,28 @@ bool FixtureLibrary::Read(IStorage *storage)
         own.push_back(dynamic_cast<FixtureClass *>(type.get()));
     std::set<GUID> known;
     const DWORD separated = SeparateSharedFixtureTypeIds(own, known, "the fixture library");
-    std::sort(types.begin(), types.end(), [](const COMPtr<IFixtureClass> &a, const COMPtr<IFixtureClass> &b) {
-        return TextOf(&IFixtureClass::GetManufacturer, a.get()) <
-               TextOf(&IFixtureClass::GetManufacturer, b.get());
-    });
-    for (const COMPtr<IFixtureClass> &type : types)
+    // Each manufacturer taken once rather than at every comparison; the file's order kept within one, so
+    // a library read and kept again makes the stream it was read from.
+    std::vector<std::pair<ORX::String, COMPtr<IFixtureClass>>> ordered;
+    ordered.reserve(types.size());
+    for (COMPtr<IFixtureClass> &type : types)
+    {
+        ORX::String manufacturer = TextOf(&IFixtureClass::GetManufacturer, type.get());
+        ordered.emplace_back(std::move(manufacturer), std::move(type));
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[manufacturer, type] : ordered)
         mTypes->Append(type.get());
     MarkKept();
     // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
     if (separated)
-        ForgetKept();
-    return true;
+        mKept.reset();
 }
 
 bool FixtureLibrary::Write(IStorage *storage)
 {
+    takePending();
     if (mReadFailed || !storage || !mTypes)
         return false;
     const std::vector<BYTE> bytes = StreamBytes();
@@ -266,6 +354,7 @@ std::vector<BYTE> FixtureLibrary::StreamBytes() const
 
 bool FixtureLibrary::makeStream(WorkProgress *progress) const
 {
+    takePending();
     // The progress may serve the window system, which may ask for the stream again: that waits for this.
     if (mMaking)
         return false;
@@ -308,12 +397,14 @@ bool FixtureLibrary::makeStream(WorkProgress *progress) const
 
 bool FixtureLibrary::Changed() const
 {
-    return !mReadFailed && makeStream(nullptr) && (!mKept || mMade != *mKept);
+    // Types not yet taken are as the file has them.
+    return !mPending && !mReadFailed && makeStream(nullptr) && (!mKept || mMade != *mKept);
 }
 
 void FixtureLibrary::MarkKept()
 {
-    if (makeStream(nullptr))
+    // Types not yet taken are in the file as they are.
+    if (!mPending && makeStream(nullptr))
         mKept = keep(mMade);
 }
 
@@ -331,7 +422,8 @@ std::shared_ptr<std::vector<BYTE>> FixtureLibrary::keep(std::vector<BYTE> bytes)
 
 std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress *progress)
 {
-    if (mReadFailed || !makeStream(progress) || (mKept && mMade == *mKept))
+    // Types not yet taken are as the file has them, so an unused library is never written.
+    if (mPending || mReadFailed || !makeStream(progress) || (mKept && mMade == *mKept))
         return nullptr;
     // The stream made becomes the one kept, shared with the writer that takes it to the file. The one kept
     // before lends its memory to a later stream made, once nobody holds it any longer.

@@ -5,10 +5,14 @@
 // bytes where the full form takes more than 6 kB: users keep tens of thousands of types). Files whose types
 // are in the full form read as well.
 //
-// Read takes the stream's types in manufacturer order (the order within one manufacturer is not kept) and
-// appends them; a file without the stream leaves the library as it is. A stream that does not read is
-// reported, leaves the library as it is and makes the library unsaveable: Write refuses, so the file that
-// could not be read is never replaced by the empty library the program went on with.
+// Read takes the stream's bytes and checks its header and tables; the types themselves are taken from them
+// when the library is first used (any call below but ReadFailed and Pending), in manufacturer order (the
+// order within one manufacturer is that of the file) and appended: a program that starts with tens of
+// thousands of types and uses none of them reads no more than its file, and an unused library is as its file
+// has it (unchanged, never written). A file without the stream leaves the library as it is. A stream that
+// does not read is reported (by Read when its header or tables are damaged, else as its types are taken),
+// leaves the library as it is and makes the library unsaveable: Write refuses, so the file that could not be
+// read is never replaced by the empty library the program went on with.
 //
 // The library remembers its stream as last read or kept in the file: Changed tells whether anything about its
 // types (a type added, removed, or any of its fields edited, from whatever window) differs from it, so a
@@ -46,8 +50,19 @@ public:
     IFixtureClass *FindFixtureClass(const ORX::String &name) const;
     // Appends the type, whatever the library holds already.
     HRESULT AddFixtureClass(IFixtureClass *type);
-    // The library's own container, borrowed.
-    IContainer *GetFixtureClasses() const { return mTypes.get(); }
+    // The library's own container, borrowed, holding the file's types: the road by which every window, show
+    // and import reaches the library, so the types are taken here at the latest.
+    IContainer *GetFixtureClasses() const
+    {
+        takePending();
+        return mTypes.get();
+    }
+    // The same container with the types of the file not taken: for a window that only follows its changes
+    // (it hears the types come in when something takes them). Whatever reads or changes the types uses
+    // GetFixtureClasses.
+    IContainer *ContainerToFollow() const { return mTypes.get(); }
+    // Whether the types of the file read wait to be taken (nothing has used the library since).
+    bool Pending() const { return mPending != nullptr; }
     // The types of the container whose id the library lacks, appended in order; a type of an id the
     // library has is skipped: the library's own definition wins. The number added.
     DWORD MergeFixtureClasses(IContainer *types);
@@ -55,11 +70,12 @@ public:
     bool Read(IStorage *storage);
     // False, writing nothing, after a read that failed.
     bool Write(IStorage *storage);
+    // Whether Read, or the taking of the types it read, failed: a library not used yet may still fail.
     bool ReadFailed() const { return mReadFailed; }
     // The bytes of the stream "LightLibrary" as Write writes them; empty when they cannot be made.
     std::vector<BYTE> StreamBytes() const;
     // Whether the stream differs from the one last read or kept (for a new library, from an empty one's).
-    // Never after a read that failed: that library is not written.
+    // Never after a read that failed: that library is not written; never while the types read are pending.
     bool Changed() const;
     // The types as they stand are in the file now: a Write whose file was committed.
     void MarkKept();
@@ -69,10 +85,26 @@ public:
     // the types are written; it may serve the window system meanwhile.
     std::shared_ptr<const std::vector<BYTE>> TakeChange(WorkProgress *progress = nullptr);
     // What was taken did not reach the file: the library counts as changed until it is kept again.
-    void ForgetKept() { mKept.reset(); }
+    void ForgetKept()
+    {
+        takePending();
+        mKept.reset();
+    }
 
 private:
+    // The stream read and not yet taken, whose header, tables and count were found whole.
+    struct PendingStream
+    {
+        std::vector<char> bytes;
+    };
+
     void report(const ORX::String &text);
+    // Reports the stream as one that did not read and makes the library unsaveable.
+    void failRead(const ORX::String &reason);
+    // Takes the types of the stream read, once; what it calls finds nothing pending any longer. Const as
+    // the library's face to its users: taking the types changes what is stored, not what the library is.
+    void takePending() const;
+    void takeTypes(PendingStream &pending);
     // Makes the stream's bytes in mMade; false, mMade empty, when they cannot be made or are being made
     // already (a call from within the progress).
     bool makeStream(WorkProgress *progress) const;
@@ -98,4 +130,5 @@ private:
     mutable bool mMaking = false;
     std::function<void(const ORX::String &text)> mReporter;
     bool mReadFailed = false;
+    std::unique_ptr<PendingStream> mPending;
 };

@@ -165,6 +165,9 @@ struct IKestraneDocument : IUnknown
     virtual IContainer *GetButtonPages() = 0;
     virtual IKSObjects *GetObjects() = 0;
     virtual IContainer *GetFixtureLibraryTypes() = 0;
+    // The library's container for a window that follows its changes and lists none of its types: the types
+    // a start has not needed yet stay in the file until something reads them.
+    virtual IContainer *GetFixtureLibraryToFollow() = 0;
     virtual IContainer *GetColourLibrary() = 0;
     virtual IContainer *GetColourPresets() = 0;
     virtual IContainer *GetLocations() = 0;

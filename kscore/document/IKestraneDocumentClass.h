@@ -37,6 +37,9 @@ struct IKestraneDocumentClass : IUnknown
     virtual RemoteServerList *GetRemoteServers() = 0;
     // The fixture types of the global fixture library, borrowed; null without a library.
     virtual IContainer *GetFixtureLibraryTypes() = 0;
+    // The same container for a window that only follows its changes: its types are not taken for it (see
+    // FixtureLibrary::ContainerToFollow).
+    virtual IContainer *GetFixtureLibraryToFollow() = 0;
     // The openers of the operator windows the show's objects open, borrowed; null while no window layer
     // has installed them (the objects then answer E_NOTIMPL).
     virtual const OperatorWindowOpeners *GetWindowOpeners() = 0;

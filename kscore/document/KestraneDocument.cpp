@@ -769,6 +769,11 @@ IContainer *KestraneDocument::GetFixtureLibraryTypes()
     return mClass ? mClass->GetFixtureLibraryTypes() : nullptr;
 }
 
+IContainer *KestraneDocument::GetFixtureLibraryToFollow()
+{
+    return mClass ? mClass->GetFixtureLibraryToFollow() : nullptr;
+}
+
 IContainer *KestraneDocument::GetColourLibrary()
 {
     return engineContainer(EngineContainers::kColourLibrary);

@@ -297,6 +297,7 @@ public:
     IContainer *GetButtonPages() override;
     IKSObjects *GetObjects() override { return &mObjects; }
     IContainer *GetFixtureLibraryTypes() override;
+    IContainer *GetFixtureLibraryToFollow() override;
     IContainer *GetColourLibrary() override;
     IContainer *GetColourPresets() override;
     IContainer *GetLocations() override;

@@ -67,7 +67,7 @@ ORX::String PlanTypeList::TypedItemText(IFixtureClass *type)
 
 FixtureLibraryPane::FixtureLibraryPane(TWindow *parent, IKestraneDocument *show, LightingPlanControl &control)
     : TWindow(parent, ORX::String("Library")), mShow(show), mControl(control),
-      mLibrary(show ? show->GetFixtureLibraryTypes() : nullptr),
+      mLibrary(show ? show->GetFixtureLibraryToFollow() : nullptr),
       mLibraryFollower(*this, kLibraryChanged, [this] { followLibrary(); }),
       mGroupingCombo(new TComboBox(this, FixtureLibraryPaneId::Grouping, 0, 0, 0, 0, CBS_DROPDOWNLIST)),
       mGroups(new TListBox(this, FixtureLibraryPaneId::GroupList, 0, 0, 0, 0)),
@@ -99,7 +99,8 @@ void FixtureLibraryPane::SetupWindow()
     mGroupingCombo->AddString("Category");
     mGroupingCombo->AddString("Manufacturer");
     mGroupingCombo->SetSelIndex(static_cast<int>(mGrouping));
-    fillGroups();
+    if (mTaken)
+        fillGroups();
     Layout();
 }
 
@@ -108,8 +109,18 @@ std::vector<ORX::String> FixtureLibraryPane::GroupNames() const
     return mIndex.Keys();
 }
 
+void FixtureLibraryPane::Opened()
+{
+    if (!mTaken)
+        fillGroups();
+}
+
 void FixtureLibraryPane::fillGroups()
 {
+    // Listing the types takes them from the library's file (the same container the pane follows).
+    if (!mTaken && mShow)
+        mShow->GetFixtureLibraryTypes();
+    mTaken = true;
     mIndex.Build(mLibrary.get(), mGrouping == kByManufacturer);
     if (!mGroups->IsCreated())
         return;
@@ -129,6 +140,7 @@ void FixtureLibraryPane::SetGrouping(Grouping grouping)
 
 void FixtureLibraryPane::ShowGroup(const ORX::String &name)
 {
+    Opened();
     IContainer *group = mIndex.GetGroup(name);
     if (!group)
         return;

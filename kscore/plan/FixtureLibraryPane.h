@@ -52,6 +52,10 @@ public:
     FixtureLibraryPane(TWindow *parent, IKestraneDocument *show, LightingPlanControl &control);
     ~FixtureLibraryPane() override;
 
+    // The pane is opened (its page shown): the library's types are taken and listed. Until the pane is first
+    // opened or asked for a grouping or a group it follows the library without having its types taken, so a
+    // plan that opens at the start leaves the library in its file.
+    void Opened();
     // The groups of the library by the grouping, filed as the library dialogs file them.
     void SetGrouping(Grouping grouping);
     Grouping GetGrouping() const { return mGrouping; }
@@ -87,6 +91,8 @@ private:
     void followLibrary();
 
     IKestraneDocument *mShow;
+    // Whether the pane has had the library's types taken (listed them once).
+    bool mTaken = false;
     LightingPlanControl &mControl;
     COMPtr<IContainer> mLibrary;
     Grouping mGrouping = kByCategory;

@@ -111,6 +111,8 @@ void LightingPlanView::ShowSidePage(int page)
     if (mSideTabs->IsCreated() && mSideTabs->GetSel() != page)
         mSideTabs->SetSel(page);
     mProperties->Show(page == kPropertiesPage ? SW_SHOW : SW_HIDE);
+    if (page == kLibraryPage)
+        mLibrary->Opened();
     mLibrary->Show(page == kLibraryPage ? SW_SHOW : SW_HIDE);
 }
 

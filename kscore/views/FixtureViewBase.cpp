@@ -169,7 +169,9 @@ FixtureViewBase::FixtureViewBase(TWindow *parent, IDocument *document, DWORD vie
     mToolBar->Insert(*new TGadget);
     mToolBar->Insert(*new TextButtonGadget(kCmPatchOneToOne, TextButtonGadget::Centre, 4, "1:1"));
     mToolBar->Insert(*new TextButtonGadget(kCmUnpatchDimmers, TextButtonGadget::Centre, 11, "Unpatch"));
-    mLibraryFollower.SetContainer(mShow ? mShow->GetFixtureLibraryTypes() : nullptr);
+    // The grid lists the show's lights, not the library's types: it follows the library's changes (a type
+    // renamed) without having the types taken from the file for it.
+    mLibraryFollower.SetContainer(mShow ? mShow->GetFixtureLibraryToFollow() : nullptr);
 }
 
 FixtureViewBase::~FixtureViewBase() = default;

@@ -167,6 +167,12 @@ IContainer *KestraneDocumentClass::GetFixtureLibraryTypes()
     return library ? library->GetFixtureClasses() : nullptr;
 }
 
+IContainer *KestraneDocumentClass::GetFixtureLibraryToFollow()
+{
+    FixtureLibrary *library = mSettingsDocument ? mSettingsDocument->GetFixtureLibrary() : nullptr;
+    return library ? library->ContainerToFollow() : nullptr;
+}
+
 HWND KestraneDocumentClass::MainWindow()
 {
     HWND window = nullptr;

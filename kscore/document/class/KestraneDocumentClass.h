@@ -147,6 +147,7 @@ public:
     SerialButtonDriver *GetSerialWingReader() override { return mSerialWing.get(); }
     RemoteServerList *GetRemoteServers() override { return mRemoteServers.get(); }
     IContainer *GetFixtureLibraryTypes() override;
+    IContainer *GetFixtureLibraryToFollow() override;
     HRESULT SaveFixtureLibrary() override;
     const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &mDialogOpeners; }

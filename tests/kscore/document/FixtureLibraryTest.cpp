@@ -341,3 +341,110 @@ TEST_F(FixtureLibraryTest, AChangeIsTakenOnceAndAgainWhenItsWriteFailed)
 }
 
 } // namespace
+
+// A library read is taken from its file's bytes at its first use, whichever call that is: until then its
+// container holds nothing (a window that only follows it has nothing taken for it), it counts as unchanged
+// and gives no change to write; after it, every type of the file is there once, and an unchanged library is
+// still unchanged.
+TEST_F(FixtureLibraryTest, TheTypesReadAreTakenWholeAtTheFirstUseWhicheverCallItIs)
+{
+    Save({Type("Z1", "Zeta", 1), Type("A1", "Acme", 2), Type("M1", "Mid", 3)});
+    const std::vector<std::string> all = {"A1", "M1", "Z1"};
+    struct Case
+    {
+        const char *use;
+        std::function<void(FixtureLibrary &)> first;
+        std::vector<std::string> names;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the container listed", [](FixtureLibrary &library) { library.GetFixtureClasses(); }, all, false},
+        {"a type found",
+         [](FixtureLibrary &library) { EXPECT_TRUE(library.FindFixtureClass(ORX::String("M1"))); }, all, false},
+        {"a type added",
+         [](FixtureLibrary &library) { library.AddFixtureClass(Type("New", "Zeta", 9).get()); },
+         {"A1", "M1", "Z1", "New"},
+         true},
+        {"a show's types merged",
+         [](FixtureLibrary &library) {
+             COMPtr<IContainer> show;
+             CreateContainer(show.put());
+             show->Append(static_cast<IFixtureClass *>(Type("Show copy of M1", "Mid", 3).get()));
+             show->Append(static_cast<IFixtureClass *>(Type("Show spot", "Acme", 8).get()));
+             EXPECT_EQ(library.MergeFixtureClasses(show.get()), 1u);
+         },
+         {"A1", "M1", "Z1", "Show spot"},
+         true},
+        {"its stream made", [](FixtureLibrary &library) { EXPECT_FALSE(library.StreamBytes().empty()); }, all,
+         false},
+        {"written into a storage",
+         [](FixtureLibrary &library) {
+             COMPtr<IStorage> other;
+             ASSERT_EQ(StgCreateMemoryStorage(other.put()), S_OK);
+             EXPECT_TRUE(library.Write(other.get()));
+         },
+         all, false},
+        {"its kept stream forgotten", [](FixtureLibrary &library) { library.ForgetKept(); }, all, true},
+    };
+    for (const Case &c : cases)
+    {
+        FixtureLibrary library;
+        ASSERT_TRUE(library.Read(storage.get())) << c.use;
+        EXPECT_TRUE(library.Pending()) << c.use;
+        DWORD count = 99;
+        ASSERT_EQ(library.ContainerToFollow()->GetCount(&count), S_OK);
+        EXPECT_EQ(count, 0u) << c.use << ": nothing is taken before the first use";
+        EXPECT_FALSE(library.Changed()) << c.use;
+        EXPECT_FALSE(library.TakeChange()) << c.use;
+        library.MarkKept();
+        EXPECT_TRUE(library.Pending()) << c.use << ": none of these is a use";
+
+        c.first(library);
+        EXPECT_FALSE(library.Pending()) << c.use;
+        EXPECT_FALSE(library.ReadFailed()) << c.use;
+        EXPECT_EQ(library.ContainerToFollow(), library.GetFixtureClasses()) << c.use;
+        EXPECT_EQ(Names(library), c.names) << c.use;
+        EXPECT_EQ(library.Changed(), c.changed) << c.use;
+        if (!c.changed)
+            EXPECT_FALSE(library.TakeChange()) << c.use;
+    }
+}
+
+// A stream whose header, tables and count read, but whose types do not, is found out when they are taken: it
+// is reported then, the library stays empty and refuses every save, and the file keeps its bytes.
+TEST_F(FixtureLibraryTest, TypesThatDoNotReadAreReportedAtTheirFirstUseAndNeverSavedOver)
+{
+    Save({Type("Z1", "Zeta", 1), Type("A1", "Acme", 2)});
+    Bytes damaged = RawStream(storage.get());
+    // The second type's name, made a length far past the stream's end.
+    const std::string name = "A1";
+    auto at = std::search(damaged.begin(), damaged.end(), name.begin(), name.end());
+    if (at == damaged.end())
+    {
+        // Names are kept as UTF-16.
+        const Bytes wide = {'A', 0, '1', 0};
+        at = std::search(damaged.begin(), damaged.end(), wide.begin(), wide.end());
+    }
+    ASSERT_NE(at, damaged.end());
+    ASSERT_GE(at - damaged.begin(), 4);
+    std::fill(at - 4, at, BYTE{0x7F});
+    WriteRawStream(storage.get(), damaged);
+
+    FixtureLibrary library;
+    std::vector<std::string> reports;
+    library.SetReporter([&](const ORX::String &text) { reports.push_back(text.narrow()); });
+    ASSERT_TRUE(library.Read(storage.get()));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(library.ReadFailed());
+
+    EXPECT_TRUE(Names(library).empty());
+    EXPECT_TRUE(library.ReadFailed());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("The fixture library could not be read", 0), 0u) << reports[0];
+    library.AddFixtureClass(Type("New", "Acme", 9).get());
+    EXPECT_FALSE(library.Changed());
+    EXPECT_FALSE(library.TakeChange());
+    EXPECT_FALSE(library.Write(storage.get()));
+    EXPECT_EQ(RawStream(storage.get()), damaged);
+    EXPECT_EQ(reports.size(), 1u);
+}

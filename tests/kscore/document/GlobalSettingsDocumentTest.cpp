@@ -5,6 +5,7 @@
 // a file whose types are in the full form of earlier versions reads, and closing waits for the write on its
 // way.
 
+#include "kscore/document/GlobalSettingsDocument.h"
 #include "kscore/document/GlobalSettingsDocumentClass.h"
 
 #include "kscore/engine/EngineClassObjects.h"
@@ -389,3 +390,70 @@ TEST_F(GlobalSettingsDocumentTest, AWriteKilledMidwayLeavesThePreviousLibraryWho
 }
 
 } // namespace
+
+// A start that never uses the library leaves its types in the file until something does: closing it then
+// leaves the file as it is (not written again), and whatever is saved after such a start keeps every type of
+// the file, with a change made later besides.
+TEST_F(GlobalSettingsDocumentTest, ALibraryUnusedSinceTheStartIsNeitherWrittenNorLosesATypeWhenSaved)
+{
+    const std::vector<std::string> three = {"Par 64", "Spot", "Wash"};
+    FixtureLibrary *library = open();
+    ASSERT_TRUE(library);
+    library->AddFixtureClass(MovingLight("Spot", "Acme").get());
+    library->AddFixtureClass(MovingLight("Par 64").get());
+    library->AddFixtureClass(MovingLight("Wash", "Bolt").get());
+    ASSERT_EQ(settings->SaveChanges(), S_OK);
+    ASSERT_EQ(settings->WaitForWrites(), S_OK);
+    close();
+    const std::string written = ReadFile(path);
+    const auto stamp = std::filesystem::last_write_time(path);
+    ASSERT_EQ(namesInFile(), three);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(FixtureLibrary &)> after;
+        std::vector<std::string> names;
+        bool fileAsItWas;
+    };
+    const Case cases[] = {
+        {"closed unused", [](FixtureLibrary &) {}, three, true},
+        {"kept after a window's change that was none", [this](FixtureLibrary &) {
+             EXPECT_EQ(settings->SaveChanges(), S_FALSE);
+         },
+         three, true},
+        {"saved through its file",
+         [this](FixtureLibrary &) {
+             auto *document = dynamic_cast<GlobalSettingsDocument *>(settings.get());
+             ASSERT_TRUE(document);
+             EXPECT_EQ(document->Save(), S_OK);
+         },
+         three, false},
+        {"a type added after a save that found nothing to write",
+         [this](FixtureLibrary &unused) {
+             EXPECT_EQ(settings->SaveChanges(), S_FALSE);
+             unused.AddFixtureClass(MovingLight("Fresnel", "Cyc").get());
+             EXPECT_EQ(settings->SaveChanges(), S_OK);
+         },
+         {"Par 64", "Spot", "Wash", "Fresnel"}, false},
+    };
+    for (const Case &c : cases)
+    {
+        WriteFile(path, written);
+        std::filesystem::last_write_time(path, stamp);
+        library = open();
+        ASSERT_TRUE(library) << c.what;
+        EXPECT_TRUE(library->Pending()) << c.what;
+        c.after(*library);
+        ASSERT_EQ(settings->WaitForWrites(), S_OK) << c.what;
+        close();
+        EXPECT_EQ(namesInFile(), c.names) << c.what;
+        EXPECT_EQ(ReadFile(path) == written && std::filesystem::last_write_time(path) == stamp, c.fileAsItWas)
+            << c.what;
+        // The next start reads every type.
+        library = open();
+        ASSERT_TRUE(library) << c.what;
+        EXPECT_EQ(TypeNames(library->GetFixtureClasses()), c.names) << c.what;
+        close();
+    }
+}

@@ -60,6 +60,7 @@ public:
     SerialButtonDriver *GetSerialWingReader() override { return wingReader; }
     RemoteServerList *GetRemoteServers() override { return remoteServers; }
     IContainer *GetFixtureLibraryTypes() override { return libraryTypes.get(); }
+    IContainer *GetFixtureLibraryToFollow() override { return libraryTypes.get(); }
     const OperatorWindowOpeners *GetWindowOpeners() override { return &windowOpeners; }
     RemoteControl *GetRemoteControl() override { return remoteControl; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &dialogOpeners; }

@@ -376,6 +376,50 @@ TEST_F(FixtureClassTest, AnEmptyRegistryHasNoFirstType)
     EXPECT_EQ(FixtureClassRegistry::Types(), kept);
 }
 
+// Types leave the registry in whatever order they go (a library let go at the program's end, a show's copies
+// one by one); those left stay in creation order, and a type is found by id as the oldest of its id.
+TEST_F(FixtureClassTest, TypesLeaveTheRegistryInAnyOrderAndThoseLeftKeepTheirOrder)
+{
+    const std::vector<FixtureClass *> kept = FixtureClassRegistry::Types();
+    std::vector<COMPtr<FixtureClass>> made;
+    for (int i = 0; i < 300; ++i)
+    {
+        made.push_back(NewType());
+        // Two types of each id, the first made first.
+        made.back()->SetGuid(GUID{0x7E570000u + static_cast<unsigned>(i / 2), 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}});
+    }
+    struct Case
+    {
+        const char *what;
+        std::function<bool(int)> goes;
+    };
+    const Case cases[] = {
+        {"every third, from the last", [](int i) { return i % 3 == 0; }},
+        {"the first of each id", [](int i) { return i % 2 == 0; }},
+        {"the older half", [](int i) { return i < 150; }},
+    };
+    for (const Case &c : cases)
+    {
+        for (int i = static_cast<int>(made.size()) - 1; i >= 0; --i)
+            if (made[static_cast<std::size_t>(i)] && c.goes(i))
+                made[static_cast<std::size_t>(i)].reset();
+        std::vector<FixtureClass *> left = kept;
+        for (const COMPtr<FixtureClass> &type : made)
+            if (type)
+                left.push_back(type.get());
+        EXPECT_EQ(FixtureClassRegistry::Types(), left) << c.what;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (made[i])
+            {
+                const bool olderLives = i % 2 == 1 && made[i - 1];
+                EXPECT_EQ(FindFixtureClassById(made[i]->Guid()), olderLives ? made[i - 1].get() : made[i].get())
+                    << c.what << " " << i;
+            }
+    }
+    made.clear();
+    EXPECT_EQ(FixtureClassRegistry::Types(), kept);
+}
+
 TEST_F(FixtureClassTest, ACopyKeepsEverythingAndOutlivesItsSource)
 {
     COMPtr<FixtureClass> source = NewType(1, 2);

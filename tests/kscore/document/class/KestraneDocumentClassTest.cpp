@@ -5,6 +5,8 @@
 // writes the tick's statistics after 101 ticks.
 
 #include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/plan/LightingPlanView.h"
+#include "kscore/views/FixtureViews.h"
 
 #include "kscore/devices/RemoteServerRecord.h"
 #include "kscore/devices/SerialButtonDriver.h"
@@ -147,9 +149,11 @@ protected:
         setup.windows.fixturePalette = [this](HWND, IUnknown *show) {
             palettes.push_back(QueryAs<IKestraneDocument>(show).get());
         };
-        setup.windows.fixtureLibrary = [this](HWND, IContainer *, IUnknown *,
+        setup.windows.fixtureLibrary = [this](HWND, IContainer *types, IUnknown *,
                                               const std::function<bool(IFixtureClass *)> &inUse) {
             ++libraryDialogs;
+            if (dialogTypes)
+                *dialogTypes = typeCount(types);
             libraryInUse = inUse;
             if (onLibraryDialog)
                 onLibraryDialog();
@@ -259,6 +263,9 @@ protected:
     // The shows the palette was opened for, borrowed.
     std::vector<IKestraneDocument *> palettes;
     std::function<void()> onLibraryDialog;
+    // Where the library dialog tells how many types it was handed; nowhere when null.
+    DWORD *dialogTypes = nullptr;
+    void setLibraryDialog(DWORD &count) { dialogTypes = &count; }
     std::vector<std::string> notices;
     std::optional<RemoteSettings> remoteSettings;
     std::function<RemoteSockets(const RemoteSettings &)> remoteSockets;
@@ -941,3 +948,93 @@ TEST_F(KestraneDocumentClassTest, AServerCommandReachesTheOtherInstancesServerOn
 }
 
 } // namespace
+
+// The library read at the start is taken from its file at the first use, by whichever road it comes: the
+// shows made meanwhile and a window that only follows the library take nothing, and after the first use every
+// show gets the whole library (the one container). An end without a change leaves the file as it was.
+TEST_F(KestraneDocumentClassTest, TheLibraryIsTakenWholeAtItsFirstUseByEveryRoadAndEveryShowGetsIt)
+{
+    std::filesystem::create_directories(data.file("Kestrane"));
+    {
+        FixtureLibrary library;
+        for (int i = 0; i < 40; ++i)
+        {
+            COMPtr<FixtureClass> type(new FixtureClass);
+            type->Name().SetText(ORX::String("Spot " + std::to_string(i)), true);
+            type->Manufacturer().SetText(ORX::String("Maker " + std::to_string(i % 4)), true);
+            ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
+        }
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                  S_OK);
+        ASSERT_TRUE(library.Write(file.get()));
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+    const std::string written = ReadFile(libraryPath());
+    const ino_t identity = fileIdentity(libraryPath());
+
+    DWORD inDialog = 0;
+    struct Case
+    {
+        const char *road;
+        std::function<void(KestraneDocumentClass &, IKestraneDocument &)> use;
+    };
+    const Case cases[] = {
+        {"Setup, Fixture Library...",
+         [&](KestraneDocumentClass &shows, IKestraneDocument &) {
+             setLibraryDialog(inDialog);
+             EXPECT_EQ(shows.ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::FixtureLibrary)), S_OK);
+         }},
+        {"a show's window listing the types",
+         [](KestraneDocumentClass &, IKestraneDocument &show) { show.GetFixtureLibraryTypes(); }},
+        {"the class's own types", [](KestraneDocumentClass &shows, IKestraneDocument &) {
+             shows.GetFixtureLibraryTypes();
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        inDialog = 0;
+        KestraneDocumentClass *shows = start();
+        ASSERT_TRUE(shows->GetSettingsDocument()) << c.road;
+        FixtureLibrary *library = shows->GetSettingsDocument()->GetFixtureLibrary();
+        std::vector<COMPtr<IKestraneDocument>> open;
+        for (int i = 0; i < 2; ++i)
+        {
+            COMPtr<IDocument> document;
+            ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK) << c.road;
+            this->shows.push_back(document);
+            open.push_back(QueryAs<IKestraneDocument>(document.get()));
+            ASSERT_TRUE(open.back()) << c.road;
+        }
+        {
+            // The show window's first tab lists the show's lights and follows the library.
+            PatchView patch(nullptr, this->shows.front().get(), nullptr);
+            EXPECT_TRUE(library->Pending()) << c.road << ": the patch took the types";
+        }
+        {
+            // The plan's tab opens on its Properties page; its Library pane lists the types once opened.
+            LightingPlanView plan(nullptr, this->shows.front().get(), nullptr);
+            EXPECT_TRUE(library->Pending()) << c.road << ": the plan took the types";
+        }
+        IContainer *followed = open[0]->GetFixtureLibraryToFollow();
+        ASSERT_TRUE(followed) << c.road;
+        EXPECT_EQ(typeCount(followed), 0u) << c.road << ": nothing taken for the shows made or the follower";
+        EXPECT_TRUE(library->Pending()) << c.road;
+
+        c.use(*shows, *open[1].get());
+        EXPECT_FALSE(library->Pending()) << c.road;
+        for (const COMPtr<IKestraneDocument> &show : open)
+        {
+            EXPECT_EQ(show->GetFixtureLibraryTypes(), followed) << c.road;
+            EXPECT_EQ(typeCount(show->GetFixtureLibraryTypes()), 40u) << c.road;
+        }
+        if (inDialog)
+            EXPECT_EQ(inDialog, 40u) << c.road;
+        EXPECT_TRUE(notices.empty()) << c.road;
+        shutdown();
+        EXPECT_EQ(ReadFile(libraryPath()), written) << c.road;
+        EXPECT_EQ(fileIdentity(libraryPath()), identity) << c.road;
+        manager = tstdoc::NewManager();
+    }
+}
