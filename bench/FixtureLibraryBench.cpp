@@ -15,12 +15,14 @@
 // BM_ViewOpen<LightingPlanView>, BM_PlanLibraryRegroup: the lighting plan with its Library pane made and
 //   shown; the pane's grouping changed.
 //
-// BM_LibraryStart: the library document opened from its file at a start, as the show class opens it before the
+// BM_LibraryStart: the library document opened from its file at a start, as the show class opens it before
+// the
 //   main window shows; the file's size (MB). BM_LibraryFirstUse: after such a start, the types taken by the
 //   first window, show or import that uses them. BM_LibraryExit, BM_LibraryExitAfterUse: the program's end
 //   (the document closed) with the library unchanged, unused since the start and after its first use; the
 //   file must stay as it was. The files are written once by the program's own writer; `--write-library=PATH
-//   [--types=N]` writes one of N types (40,000 unless told) for a start of the real program, and runs nothing.
+//   [--types=N]` writes one of N types (40,000 unless told) for a start of the real program, and runs
+//   nothing.
 //
 // What a Release build must hold at 40,000 types: the start within a second of an empty library's and no
 // worse than n log n; a change on disk within 5 s; each window opened and

@@ -133,9 +133,9 @@ HRESULT OpenBytes(const std::vector<char> &bytes, COMPtr<IBinInStream> &stream)
 {
     stream.reset();
     IBinInStreamClass *streams = GetBinInStreamClass();
-    const HRESULT hr = streams ? streams->CreateOnBuffer(bytes.data(), static_cast<DWORD>(bytes.size()),
-                                                         stream.put())
-                               : E_FAIL;
+    const HRESULT hr =
+        streams ? streams->CreateOnBuffer(bytes.data(), static_cast<DWORD>(bytes.size()), stream.put())
+                : E_FAIL;
     return FAILED(hr) ? hr : (stream ? S_OK : E_FAIL);
 }
 

@@ -360,7 +360,8 @@ TEST_F(FixtureLibraryTest, TheTypesReadAreTakenWholeAtTheFirstUseWhicheverCallIt
     const Case cases[] = {
         {"the container listed", [](FixtureLibrary &library) { library.GetFixtureClasses(); }, all, false},
         {"a type found",
-         [](FixtureLibrary &library) { EXPECT_TRUE(library.FindFixtureClass(ORX::String("M1"))); }, all, false},
+         [](FixtureLibrary &library) { EXPECT_TRUE(library.FindFixtureClass(ORX::String("M1"))); }, all,
+         false},
         {"a type added",
          [](FixtureLibrary &library) { library.AddFixtureClass(Type("New", "Zeta", 9).get()); },
          {"A1", "M1", "Z1", "New"},

@@ -418,10 +418,8 @@ TEST_F(GlobalSettingsDocumentTest, ALibraryUnusedSinceTheStartIsNeitherWrittenNo
     };
     const Case cases[] = {
         {"closed unused", [](FixtureLibrary &) {}, three, true},
-        {"kept after a window's change that was none", [this](FixtureLibrary &) {
-             EXPECT_EQ(settings->SaveChanges(), S_FALSE);
-         },
-         three, true},
+        {"kept after a window's change that was none",
+         [this](FixtureLibrary &) { EXPECT_EQ(settings->SaveChanges(), S_FALSE); }, three, true},
         {"saved through its file",
          [this](FixtureLibrary &) {
              auto *document = dynamic_cast<GlobalSettingsDocument *>(settings.get());
@@ -435,7 +433,8 @@ TEST_F(GlobalSettingsDocumentTest, ALibraryUnusedSinceTheStartIsNeitherWrittenNo
              unused.AddFixtureClass(MovingLight("Fresnel", "Cyc").get());
              EXPECT_EQ(settings->SaveChanges(), S_OK);
          },
-         {"Par 64", "Spot", "Wash", "Fresnel"}, false},
+         {"Par 64", "Spot", "Wash", "Fresnel"},
+         false},
     };
     for (const Case &c : cases)
     {

@@ -386,7 +386,8 @@ TEST_F(FixtureClassTest, TypesLeaveTheRegistryInAnyOrderAndThoseLeftKeepTheirOrd
     {
         made.push_back(NewType());
         // Two types of each id, the first made first.
-        made.back()->SetGuid(GUID{0x7E570000u + static_cast<unsigned>(i / 2), 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}});
+        made.back()->SetGuid(
+            GUID{0x7E570000u + static_cast<unsigned>(i / 2), 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}});
     }
     struct Case
     {
@@ -412,7 +413,8 @@ TEST_F(FixtureClassTest, TypesLeaveTheRegistryInAnyOrderAndThoseLeftKeepTheirOrd
             if (made[i])
             {
                 const bool olderLives = i % 2 == 1 && made[i - 1];
-                EXPECT_EQ(FindFixtureClassById(made[i]->Guid()), olderLives ? made[i - 1].get() : made[i].get())
+                EXPECT_EQ(FindFixtureClassById(made[i]->Guid()),
+                          olderLives ? made[i - 1].get() : made[i].get())
                     << c.what << " " << i;
             }
     }

@@ -988,9 +988,8 @@ TEST_F(KestraneDocumentClassTest, TheLibraryIsTakenWholeAtItsFirstUseByEveryRoad
          }},
         {"a show's window listing the types",
          [](KestraneDocumentClass &, IKestraneDocument &show) { show.GetFixtureLibraryTypes(); }},
-        {"the class's own types", [](KestraneDocumentClass &shows, IKestraneDocument &) {
-             shows.GetFixtureLibraryTypes();
-         }},
+        {"the class's own types",
+         [](KestraneDocumentClass &shows, IKestraneDocument &) { shows.GetFixtureLibraryTypes(); }},
     };
     for (const Case &c : cases)
     {
