@@ -388,7 +388,8 @@ TEST_F(LiveShowProgramOnScreen, AButtonOfTheLiveShowPressedByItsHotKeyPlaysItsAc
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
 // Universe editor starts with, and Return: "1-3" is no number, refused once with the range, the row keeps
 // its universe and the dialog stays (a second refusal came with the focus the first box took, and answering
-// it ended the program). Another row's universe typed then, OK, and File, Close asks to save the changed
+// it ended the program); the editor is still on that row, and the "1" typed next is its correction. Another
+// row's universe typed then, OK, and File, Close asks to save the changed
 // show: Yes saves it, and the show opened again sends each output's universe.
 TEST_F(LiveShowProgramOnScreen, AnOutUniverseThatIsNoNumberIsRefusedOnceAndTheDialogGoesOn)
 {
@@ -418,6 +419,13 @@ TEST_F(LiveShowProgramOnScreen, AnOutUniverseThatIsNoNumberIsRefusedOnceAndTheDi
     ASSERT_TRUE(settle());
     EXPECT_EQ(visibleNamed("Kestrane"), 1) << "a second refusal";
     ASSERT_TRUE(windowShows("Interfaces", 50)) << ReadFile(runtime.file("err"));
+    // The editor stays on the refused cell with the refused text, so the correction typed next is the first
+    // row's: it keeps its universe.
+    focusWindow("Interfaces");
+    EXPECT_TRUE(fieldHolds("1-3")) << "the editor left the refused cell";
+    ASSERT_TRUE(typeChecked("1"));
+    ASSERT_TRUE(focusedKey("Return"));
+    EXPECT_EQ(visibleNamed("Kestrane"), 1) << "the correction was refused";
 
     ASSERT_TRUE(editOutUniverse(1));
     ASSERT_TRUE(typeChecked("4"));
