@@ -8,6 +8,7 @@
 #include "latticor/CellData.h"
 #include "zaf/interfaces/IAdjusterSite.h"
 #include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IDocument.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,13 +53,15 @@ public:
 };
 
 // The light's dimmer as universe:dimmer, "Unpatched" without one. A typed dimmer goes straight to the
-// light; a text that names no dimmer leaves the light as it was, is handed to the refusal and keeps the
-// editor on the cell.
+// light, on no undo history, so a dimmer that differs from the light's marks the show changed itself (Save
+// is offered and closing asks to save it); a text that names no dimmer leaves the light as it was, is handed
+// to the refusal and keeps the editor on the cell.
 class GetDimmerNumberAdp final : public CompartmentAdp
 {
 public:
-    GetDimmerNumberAdp(IFixtureComp *light, const std::function<void(const ORX::String &)> &refused)
-        : CompartmentAdp(light), mRefused(refused)
+    GetDimmerNumberAdp(IFixtureComp *light, IDocument *show,
+                       const std::function<void(const ORX::String &)> &refused)
+        : CompartmentAdp(light), mShow(show), mRefused(refused)
     {
     }
     ORX::String GetString() override
@@ -77,10 +80,16 @@ public:
             RefuseText();
             return;
         }
-        mLight->SetDimmer(static_cast<DWORD>(index));
+        DWORD before = static_cast<DWORD>(kNoDimmer);
+        mLight->GetDimmer(&before);
+        if (static_cast<LONG>(before) == index || FAILED(mLight->SetDimmer(static_cast<DWORD>(index))))
+            return;
+        if (mShow)
+            mShow->SetModified(static_cast<SHORT>(0xFFFF));
     }
 
 private:
+    COMPtr<IDocument> mShow;
     std::function<void(const ORX::String &)> mRefused;
 };
 
@@ -160,7 +169,7 @@ NKGrid::CellData *FixtureGridDataSource::GetCellData(int columnId, int row)
     if (columnId == kTypeColumn)
         return new GetFixtureNameAdp(light.get());
     if (columnId == kDimmerColumn)
-        return new GetDimmerNumberAdp(light.get(), mDimmerRefused);
+        return new GetDimmerNumberAdp(light.get(), QueryAs<IDocument>(mShow.get()).get(), mDimmerRefused);
     const DWORD id = AdjusterOfColumn(columnId);
     if (id == 0)
         return nullptr;

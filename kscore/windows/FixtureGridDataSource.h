@@ -2,9 +2,10 @@
 // The rows of the fixture grid: one per light (compartment) of a container of the show, columns 1 to 17
 // bound to the light's properties. Most cells are the light's adjusters, edited as one undoable action
 // each on the show's undo history; the type column is read-only and the dimmer column takes a typed
-// dimmer (ReadTypedDimmer) straight into the light, a text that names none refused. Sorting hands an order to
-// the container (a sorted index keeps it, re-sorts and keeps later insertions in it; a plain container
-// refuses it) and records the column, which the grid's insertions check. GUI thread only.
+// dimmer (ReadTypedDimmer) straight into the light, marking the show changed when the light's dimmer
+// changes, a text that names none refused. Sorting hands an order to the container (a sorted index keeps
+// it, re-sorts and keeps later insertions in it; a plain container refuses it) and records the column,
+// which the grid's insertions check. GUI thread only.
 
 #include "kscore/lib/adjust/grid/IndexGridDataSource.h"
 #include "platform/com/ComObject.h"

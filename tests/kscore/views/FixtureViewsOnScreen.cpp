@@ -2003,4 +2003,103 @@ TEST_F(FixturesMenuTest, ChangeTypeNeverLeavesAChannelOfTwoTypesAndRetypesAWhole
     EXPECT_EQ(ChannelsByName(), channels) << "the show file read back";
 }
 
+// A dimmer typed into the Dimmer cell of the Fixtures or the Patch view goes to the light on no undo history:
+// one that differs from the light's marks the show changed (Save is offered, closing asks to save), and the
+// show saved over its own file and opened again keeps it; the light's own dimmer typed again, or a text that
+// names no dimmer, leaves the show unchanged. Each case starts from the show just saved. The clicks and keys
+// go through the X server.
+TEST_F(FixturesMenuTest, ADimmerTypedIntoADimmerCellMarksTheShowChangedOnlyWhenTheLightsDimmerChanges)
+{
+    Add(dimmer.get(), 2);
+    const std::string path = folder.file("typed-dimmers.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    auto dimmerOfLight = [&] {
+        COMPtr<IFixtureComp> light;
+        show->GetCompartments()->GetItemAs(1, IFixtureComp::iid, light.putVoid());
+        DWORD stored = static_cast<DWORD>(-1);
+        if (light)
+            light->GetDimmer(&stored);
+        return static_cast<LONG>(stored);
+    };
+    struct Case
+    {
+        const char *name;
+        bool patch;
+        const char *text;
+        bool refused;
+        LONG dimmer;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"a new dimmer in the Fixtures view", false, "1:600", false, 599, true},
+        {"a new dimmer in the Patch view", true, "2:5", false, 516, true},
+        {"the light's own dimmer in the Fixtures view", false, "2:5", false, 516, false},
+        {"the light's own dimmer in the Patch view", true, "2:5", false, 516, false},
+        {"no dimmer in the Fixtures view", false, "9:1", true, 516, false},
+        {"no dimmer in the Patch view", true, "9:1", true, 516, false},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_FALSE(show->IsModified()) << c.name;
+        if (c.patch)
+            Open<PatchView>();
+        else
+            Open<FixturesView>();
+        {
+            ScriptedModalResponder script;
+            ScopedModalResponder scope(script);
+            NKGrid::GridPane &pane = Pane();
+            const TRect cell =
+                pane.CellRect(pane.GetColumnIndexFromId(FixtureGridDataSource::kDimmerColumn), 1);
+            // Each case clicks a little further left: a click where the last one was, soon after it, is a
+            // double click, which opens no editor.
+            const int x = cell.right - 3 - 6 * static_cast<int>(&c - cases);
+            ASSERT_GT(x, cell.left) << c.name;
+            ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), QPoint(x, (cell.top + cell.bottom) / 2)))
+                << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+                },
+                20000))
+                << c.name;
+            if (c.refused)
+                script.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.name;
+            ASSERT_TRUE(TypeThroughServer(c.text)) << c.name;
+            ASSERT_TRUE(PressThroughServer("Return")) << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return c.refused ? script.MessageBoxes().size() == 1 && pane.IsEditing()
+                                     : !pane.IsEditing();
+                },
+                20000))
+                << c.name;
+            EXPECT_EQ(script.MessageBoxes().size(), c.refused ? 1u : 0u) << c.name;
+            if (c.refused)
+                pane.AbortCellEdit();
+        }
+        EXPECT_EQ(dimmerOfLight(), c.dimmer) << c.name;
+        EXPECT_EQ(show->IsModified(), c.changed) << c.name;
+        if (!c.changed)
+            continue;
+        // Saved over its own file, as File, Save (Ctrl+S) saves it, closed and read again.
+        ASSERT_EQ(show->Save(), S_OK) << c.name;
+        host.reset();
+        view = nullptr;
+        CloseShow(show);
+        ScriptedModalResponder reading;
+        {
+            ScopedModalResponder scope(reading);
+            show = OpenShow(path);
+        }
+        ASSERT_TRUE(show) << c.name;
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK) << c.name;
+        EXPECT_TRUE(reading.MessageBoxes().empty()) << c.name;
+        EXPECT_EQ(dimmerOfLight(), c.dimmer) << c.name << ": the show file read back";
+    }
+}
+
 } // namespace fixtureviewstest
