@@ -82,7 +82,12 @@ SANITIZER_TIMEOUT ?= 1800
 # The ASan runtime wants to be the first library of a process and stops a program that preloads another one
 # before it. The loopback guard wraps only connect, sendto and sendmsg and replaces nothing that ASan's
 # runtime provides (its allocator above all), so that check is turned off rather than the guard.
-ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+# The leak check's tracer reads each thread's dynamic TLS blocks as the runtime recorded them through
+# __tls_get_addr; with the libraries the program loads at start (framework, core) that record can hold a block
+# at a nonsense address, and the tracer then dies at the program's end ("Tracer caught signal 11") instead of
+# checking anything. Not recording them keeps the check running: the blocks are then not searched for
+# pointers, which could only make the check report more, never hide a leak.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1
