@@ -129,9 +129,22 @@ QString staticText(const DialogItem &item)
     return shown;
 }
 
+// Whether Qt moves the focus into a pop-up (a menu, the control's own context menu, a combo box's list) or
+// back from one: a pop-up leaves the keyboard focus where it was, as Windows' menus and drop-down lists do,
+// so the control neither loses nor gains it. The same rule as the window layer's own windows follow.
+bool FocusMovesWithPopup(const QFocusEvent &event)
+{
+    if (event.reason() == Qt::PopupFocusReason)
+        return true;
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *next = QApplication::focusWidget();
+    return event.type() == QEvent::FocusOut && popup && next && (popup == next || popup->isAncestorOf(next));
+}
+
 // Edit controls and combo boxes tell when they gain and lose the keyboard focus, after their own handling
 // of it: a control whose focus events pass through its response table first tells its parent when its
-// default processing runs, as Windows' controls do.
+// default processing runs, as Windows' controls do. A pop-up opening or closing over the control tells
+// nothing.
 template <class Base> class FocusNotifying : public Base
 {
 public:
@@ -145,12 +158,14 @@ protected:
     void focusInEvent(QFocusEvent *event) override
     {
         Base::focusInEvent(event);
-        mNotify(true);
+        if (!FocusMovesWithPopup(*event))
+            mNotify(true);
     }
     void focusOutEvent(QFocusEvent *event) override
     {
         Base::focusOutEvent(event);
-        mNotify(false);
+        if (!FocusMovesWithPopup(*event))
+            mNotify(false);
     }
 
 private:

@@ -203,3 +203,24 @@ CloseWhenPopupShows::CloseWhenPopupShows(QWidget *window) : mWatch(std::make_uni
 }
 
 CloseWhenPopupShows::~CloseWhenPopupShows() = default;
+
+struct PressWhenPopupShows::Watch
+{
+    std::string keys;
+    QTimer timer;
+};
+
+PressWhenPopupShows::PressWhenPopupShows(std::string keys) : mWatch(std::make_unique<Watch>())
+{
+    mWatch->keys = std::move(keys);
+    QObject::connect(&mWatch->timer, &QTimer::timeout, [this] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (mSent || !popup || !popup->isVisible())
+            return;
+        mWatch->timer.stop();
+        mSent = PressThroughServer(mWatch->keys);
+    });
+    mWatch->timer.start(20);
+}
+
+PressWhenPopupShows::~PressWhenPopupShows() = default;

@@ -71,6 +71,24 @@ private:
     bool mSent = false;
 };
 
+// Presses the keys through the server (PressThroughServer) as soon as a pop-up shows, from the pop-up's own
+// loop when it has one (a context menu run where it was asked for), once: "Escape" closes it as a user
+// does. Whether it did is asked after the pop-up has gone.
+class PressWhenPopupShows
+{
+public:
+    explicit PressWhenPopupShows(std::string keys);
+    ~PressWhenPopupShows();
+    PressWhenPopupShows(const PressWhenPopupShows &) = delete;
+    PressWhenPopupShows &operator=(const PressWhenPopupShows &) = delete;
+    bool Sent() const { return mSent; }
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> mWatch;
+    bool mSent = false;
+};
+
 // A top-level window that goes with its object when it is closed, as a view's frame does: the slot that
 // holds it lets it go.
 class ClosingWindow : public TWindow
