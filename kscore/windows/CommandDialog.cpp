@@ -100,6 +100,8 @@ private:
 // clang-format off
 DEFINE_RESPONSE_TABLE1(CommandDialog, TDialog)
     EV_LBN_DBLCLK(CommandDialog::kHistoryId, CmRunHistoryLine),
+    EV_EN_CHANGE(CommandDialog::kEditId, EvLineChanged),
+    EV_EN_KILLFOCUS(CommandDialog::kEditId, EvLineLeft),
     EV_WM_CLOSE,
 END_RESPONSE_TABLE;
 // clang-format on
@@ -163,15 +165,42 @@ void CommandDialog::EvClose()
 {
     // The dialog's own answer to a close is its Cancel, which does nothing here: the window's close button
     // (or the window manager's close) is the one way to close it, so it goes with its object, and the next
-    // Command Window makes a new one.
+    // Command Window makes a new one. A line typed and not run yet runs first, as the edit loses the focus
+    // with the window.
+    RunLineTypedSinceItRan();
     Destroy(IDCANCEL);
     delete this;
 }
 
 void CommandDialog::RunTypedLine()
 {
+    mTypedSinceRun = false;
     Run(mEdit->GetText().Left(kMaxLine), true);
     mEdit->SetSelection(0, -1);
+}
+
+void CommandDialog::RunLineTypedSinceItRan()
+{
+    if (!mTypedSinceRun)
+        return;
+    if (mEdit->GetText().empty())
+    {
+        mTypedSinceRun = false;
+        return;
+    }
+    RunTypedLine();
+}
+
+void CommandDialog::EvLineChanged()
+{
+    mTypedSinceRun = true;
+}
+
+void CommandDialog::EvLineLeft()
+{
+    // Leaving the edit runs what was typed, once: a line Enter ran already would otherwise run again each
+    // time the focus moved ("Go" moving two cues).
+    RunLineTypedSinceItRan();
 }
 
 void CommandDialog::CmRunHistoryLine()

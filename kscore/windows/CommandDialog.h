@@ -1,11 +1,13 @@
 #pragma once
-// The command window "Commands": the command history of the active show above an edit line. A line typed
-// and ended with Enter is posted to the show's engine with the request to keep it in the history, and stays
-// in the edit, all selected, so that Enter runs it again; leaving the edit runs nothing. A double click on
-// a history line runs that line again without adding it to the history. The list follows the active show:
-// each time the application says another view became active, it shows that show's history. At most one
-// exists in the process. Enter and Escape leave it open; closing it (the window manager's close) destroys it
-// with its object.
+// The command window "Commands": the command history of the active show above an edit line. A typed line
+// is posted to the show's engine with the request to keep it in the history when Enter is pressed, and when
+// the edit loses the keyboard focus (Tab, a click into the history list before the click selects a line, a
+// click into another window, the window closed) if it was typed since it last ran: a line Enter ran is not
+// run again by leaving the edit, and an empty line runs nothing. The line stays in the edit, all selected,
+// so that Enter runs it again. A double click on a history line runs that line again without adding it to
+// the history. The list follows the active show: each time the application says another view became
+// active, it shows that show's history. At most one exists in the process. Enter and Escape leave it open;
+// closing it (the window manager's close) destroys it with its object.
 
 #include "kscore/document/IKestraneDocument.h"
 #include "platform/com/COMPtr.h"
@@ -62,7 +64,12 @@ private:
     void CmCancel() override {}
     void EvClose();
     void CmRunHistoryLine();
+    void EvLineChanged();
+    void EvLineLeft();
+    // Enter: the line runs, whether or not it ran before.
     void RunTypedLine();
+    // The line runs when it was typed since it last ran and is not empty.
+    void RunLineTypedSinceItRan();
     void Run(const ORX::String &line, bool addToHistory);
 
     static CommandDialog *sInstance;
@@ -72,6 +79,8 @@ private:
     std::unique_ptr<ActivationListener> mListener;
     LineEdit *mEdit = nullptr;
     HistoryList *mHistory = nullptr;
+    // The edit's text changed since its line last ran (or since the window opened).
+    bool mTypedSinceRun = false;
 
     DECLARE_RESPONSE_TABLE(CommandDialog);
 };

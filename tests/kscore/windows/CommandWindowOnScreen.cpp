@@ -1,10 +1,11 @@
-// The command window on the X server, typed into with real keys over a real show (its engine on a fake
-// clock, a driver in memory): a line ended with Enter is posted to the engine, runs when the GUI thread
-// serves the engine's queue, joins the history list and stays in the edit, all selected; clicking into the
-// history list runs nothing; a double click on a history line runs it again without adding it; with no
-// show active nothing runs and the list is empty; asking again shows the same window; the list follows the
-// show whose view the application says became active. The screen is left
-// in build/artifacts/command-window.png.
+// The command window on the X server, typed into and clicked with xdotool over a real show (its engine on a
+// fake clock, a driver in memory): a line is posted to the engine on Enter and when the edit loses the
+// keyboard focus (Tab, a click into the history list before the click selects its line, a click into
+// another window, the window closed) if it was typed since it last ran; it runs when the GUI thread serves
+// the engine's queue, joins the history list and stays in the edit, all selected; the edit's own menu
+// runs nothing; a double click on a history line runs it again without adding it; with no show active
+// nothing runs and the list is empty; asking again shows the same window; the list follows the show whose
+// view the application says became active. The screen is left in build/artifacts/command-window.png.
 
 #include "kscore/windows/CommandDialog.h"
 
@@ -18,6 +19,7 @@
 #include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 #include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IZAFContext.h"
 
 #include <QApplication>
@@ -25,11 +27,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -126,6 +130,23 @@ protected:
             levels[static_cast<std::size_t>(c - 1)] = level;
         return levels;
     }
+    // The show's command history as the engine keeps it, with or without a window to list it.
+    std::vector<std::string> EngineHistory()
+    {
+        std::vector<std::string> lines;
+        IContainer *history = engine->Face().GetCommandHistory();
+        DWORD count = 0;
+        if (!history || FAILED(history->GetCount(&count)))
+            return lines;
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<INameableObject> line;
+            history->GetItemAs(i, INameableObject::iid, line.putVoid());
+            const IAutoORXString *name = line ? line->GetName() : nullptr;
+            lines.push_back(name ? ORX::String(*name).narrow() : std::string());
+        }
+        return lines;
+    }
     QPoint HistoryLinePoint(CommandDialog &dialog, int row)
     {
         auto *list = qobject_cast<QListWidget *>(dialog.History().GetWidget());
@@ -146,86 +167,161 @@ protected:
 
 } // namespace
 
-TEST_F(CommandWindowOnScreenTest, EnterRunsTheLineIntoTheHistoryLeavingRunsNothingADoubleClickRunsAgain)
+// Each road by which a typed line leaves the edit, taken as the user takes it through the X server, one
+// after the other on one window: the line runs once, whichever road, and a line that ran is not run again
+// until it is typed again.
+TEST_F(CommandWindowOnScreenTest, ATypedLineRunsOnceOnEnterOrWhenTheEditLosesTheFocus)
 {
     CommandDialog *dialog = Open();
     ASSERT_TRUE(dialog);
+    QWidget *window = dialog->GetWidget();
+    auto *edit = qobject_cast<QLineEdit *>(dialog->Edit().GetWidget());
+    ASSERT_TRUE(edit);
+    // Another window of the program beside the command window, for the click that takes the focus away.
+    TWindow other(nullptr, "Other");
+    const QRect beside = window->frameGeometry();
+    other.Attr.X = beside.right() + 40;
+    other.Attr.Y = beside.top();
+    other.Attr.W = 160;
+    other.Attr.H = 120;
+    ASSERT_TRUE(other.Create());
+    other.Show(SW_SHOW);
+    ASSERT_TRUE(RunUntil([&] { return other.GetWidget()->windowHandle()->isExposed(); }, 20000));
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(other.GetWidget()->frameGeometry()));
+    window->activateWindow();
+    ASSERT_TRUE(
+        RunUntil([&] { return window->isActiveWindow() && QApplication::focusWidget() == edit; }, 20000));
+
+    enum class Road
+    {
+        Enter,
+        Tab,
+        ClickHistory,
+        DoubleClickHistory,
+        ClickOtherWindow,
+        EditMenu,
+    };
     struct Case
     {
         const char *name;
-        std::vector<Stroke> strokes;
-        // Click into the history list after the strokes (the edit loses the focus).
-        bool clickHistory;
-        // Double-click the history line of that row after the strokes (-1: none).
-        int doubleClickRow;
+        // Typed over the edit's line (empty: the edit left as it is).
+        std::string typed;
+        Road road;
+        // The history line clicked or double-clicked.
+        int row;
         std::vector<std::string> history;
         std::vector<int> output;
-        const char *edit;
     };
+    const std::vector<int> oneToFour = Levels(1, 4, 255);
+    const std::vector<int> oneToEight = Levels(1, 8, 255);
+    const std::vector<int> oneToFourAndNineToTen = [] {
+        std::vector<int> levels = Levels(1, 4, 255);
+        levels[8] = levels[9] = 255;
+        return levels;
+    }();
+    const std::vector<int> oneToFourAndNineToTwelve = [] {
+        std::vector<int> levels = Levels(1, 4, 255);
+        for (std::size_t c = 8; c < 12; ++c)
+            levels[c] = 255;
+        return levels;
+    }();
+    const std::vector<std::string> first = {"1/4*100"};
+    const std::vector<std::string> tabbed = {"1/4*100", "5/6*100"};
+    const std::vector<std::string> clicked = {"1/4*100", "5/6*100", "7/8*100"};
+    const std::vector<std::string> darkened = {"1/4*100", "5/6*100", "7/8*100", "1/8*0"};
+    const std::vector<std::string> elsewhere = {"1/4*100", "5/6*100", "7/8*100", "1/8*0", "9/10*100"};
+    const std::vector<std::string> afterMenu = {"1/4*100", "5/6*100",  "7/8*100",
+                                                "1/8*0",   "9/10*100", "11/12*100"};
     const Case cases[] = {
-        {"a line",
-         {Type("1/10*50"), Press(Qt::Key_Return)},
-         false,
-         -1,
-         {"1/10*50"},
-         Levels(1, 10, 128),
-         "1/10*50"},
-        {"a line typed over the selected one",
-         {Type("11/12*100"), Press(Qt::Key_Return)},
-         false,
-         -1,
-         {"1/10*50", "11/12*100"},
-         [] {
-             std::vector<int> levels = Levels(1, 10, 128);
-             levels[10] = levels[11] = 255;
-             return levels;
-         }(),
-         "11/12*100"},
-        {"a line typed and left by a click into the history",
-         {Type("1/12*0")},
-         true,
-         -1,
-         {"1/10*50", "11/12*100"},
-         [] {
-             std::vector<int> levels = Levels(1, 10, 128);
-             levels[10] = levels[11] = 255;
-             return levels;
-         }(),
-         "1/12*0"},
-        {"a line typed, then an older line run again",
-         {Press(Qt::Key_Return)},
-         false,
-         0,
-         {"1/10*50", "11/12*100", "1/12*0"},
-         Levels(1, 10, 128),
-         "1/12*0"},
+        {"Enter runs the line", "1/4*100", Road::Enter, -1, first, oneToFour},
+        {"Tab after Enter runs nothing again", "", Road::Tab, -1, first, oneToFour},
+        {"Tab runs the line typed", "5/6*100", Road::Tab, -1, tabbed, Levels(1, 6, 255)},
+        {"a click into the history runs the line typed", "7/8*100", Road::ClickHistory, 0, clicked,
+         oneToEight},
+        {"Enter runs the line", "1/8*0", Road::Enter, -1, darkened, Levels(1, 8, 0)},
+        {"a double click runs the history line, not the line run by Enter", "", Road::DoubleClickHistory, 0,
+         darkened, oneToFour},
+        {"a click into another window runs the line typed", "9/10*100", Road::ClickOtherWindow, -1, elsewhere,
+         oneToFourAndNineToTen},
+        {"the edit's own menu runs nothing", "11/12*100", Road::EditMenu, -1, elsewhere,
+         oneToFourAndNineToTen},
+        {"Enter runs the line the menu left", "", Road::Enter, -1, afterMenu, oneToFourAndNineToTwelve},
     };
+    const auto served = [&](const std::vector<std::string> &history, const std::vector<int> &output) {
+        return RunUntil(
+            [&] {
+                Passes(1);
+                return HistoryLines(*dialog) == history && Output() == output;
+            },
+            20000);
+    };
+    std::string line;
     for (const Case &c : cases)
     {
-        const std::string said = std::string(c.name) + ": " + Describe(c.strokes);
-        if (QApplication::focusWidget() != dialog->Edit().GetWidget())
+        if (!c.typed.empty())
         {
-            QTest::mouseClick(dialog->Edit().GetWidget(), Qt::LeftButton);
-            QTest::keyClick(dialog->Edit().GetWidget(), Qt::Key_A, Qt::ControlModifier);
+            line = c.typed;
+            if (QApplication::focusWidget() != edit)
+            {
+                ASSERT_TRUE(ClickThroughServer(edit)) << c.name;
+                ASSERT_TRUE(RunUntil(
+                    [&] { return window->isActiveWindow() && QApplication::focusWidget() == edit; }, 20000))
+                    << c.name;
+            }
+            std::string shown;
+            ASSERT_TRUE(TypeOverThroughServer(edit, c.typed, &shown))
+                << c.name << ": the edit shows " << shown;
         }
-        ASSERT_TRUE(Strike(c.strokes)) << said;
-        Passes(3);
-        if (c.clickHistory)
+        ASSERT_EQ(QApplication::focusWidget(), edit) << c.name;
+        QWidget *list = HistoryViewport(*dialog);
+        switch (c.road)
         {
-            QTest::mouseClick(HistoryViewport(*dialog), Qt::LeftButton, {}, HistoryLinePoint(*dialog, 1));
-            ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() != dialog->Edit().GetWidget(); }))
-                << said;
+        case Road::Enter:
+            ASSERT_TRUE(PressThroughServer("Return")) << c.name;
+            EXPECT_TRUE(served(c.history, c.output)) << c.name;
+            break;
+        case Road::Tab:
+            ASSERT_TRUE(PressThroughServer("Tab")) << c.name;
+            break;
+        case Road::ClickHistory:
+            ASSERT_TRUE(ClickThroughServer(list, HistoryLinePoint(*dialog, c.row))) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return dialog->History().GetSelIndex() == c.row; }, 20000)) << c.name;
+            break;
+        case Road::DoubleClickHistory:
+            ASSERT_TRUE(ClickThroughServer(list, HistoryLinePoint(*dialog, c.row), 1, 2)) << c.name;
+            EXPECT_TRUE(served(c.history, c.output)) << c.name;
+            break;
+        case Road::ClickOtherWindow:
+            ASSERT_TRUE(ClickThroughServer(other.GetWidget())) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return !window->isActiveWindow(); }, 20000)) << c.name;
+            break;
+        case Road::EditMenu: {
+            // The menu runs a loop of its own where it is asked for: it is closed from there.
+            PressWhenPopupShows escape("Escape");
+            ASSERT_TRUE(ClickThroughServer(edit, edit->rect().center(), 3)) << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return escape.Sent() && !QApplication::activePopupWidget() &&
+                           QApplication::focusWidget() == edit;
+                },
+                20000))
+                << c.name;
+            break;
         }
-        if (c.doubleClickRow >= 0)
-        {
-            const QPoint at = HistoryLinePoint(*dialog, c.doubleClickRow);
-            QTest::mouseClick(HistoryViewport(*dialog), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(HistoryViewport(*dialog), Qt::LeftButton, {}, at);
         }
+        // Whatever the road posted has reached the GUI thread once the edit has lost the focus; the engine's
+        // queue is then served, and a line run twice would show twice in the history.
+        if (c.road != Road::Enter && c.road != Road::EditMenu)
+            ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() != edit; }, 20000)) << c.name;
         Passes(120);
-        EXPECT_EQ(HistoryLines(*dialog), c.history) << said;
-        EXPECT_EQ(Output(), c.output) << said;
-        EXPECT_EQ(dialog->Edit().GetText().narrow(), c.edit) << said;
+        EXPECT_EQ(HistoryLines(*dialog), c.history) << c.name;
+        EXPECT_EQ(EngineHistory(), c.history) << c.name;
+        EXPECT_EQ(Output(), c.output) << c.name;
+        EXPECT_EQ(edit->text().toStdString(), line) << c.name << ": the line stays in the edit";
+        if (c.road == Road::ClickHistory)
+        {
+            EXPECT_EQ(dialog->History().GetSelIndex(), c.row) << c.name << ": the click selected its line";
+        }
     }
 }
 
@@ -269,8 +365,9 @@ class CommandWindowApplication final : public ComObject<ZAFSubject>
 };
 
 // Enter runs the line and Escape does nothing, the window staying for the next line; the window manager's
-// close (sent through the X server as the window manager sends it) destroys the window, which then hears the
-// application no more, and the Window menu's Command Window makes a new one. Keys go through the X server.
+// close (sent through the X server as the window manager sends it) runs the line typed and not yet run, as
+// the edit loses the focus with the window, and destroys the window, which then hears the application no
+// more, and the Window menu's Command Window makes a new one. Keys go through the X server.
 TEST_F(CommandWindowOnScreenTest, TheWindowManagersCloseDestroysTheWindowAndTheNextCommandMakesANewOne)
 {
     COMPtr<CommandWindowApplication> application(new CommandWindowApplication);
@@ -294,9 +391,16 @@ TEST_F(CommandWindowOnScreenTest, TheWindowManagersCloseDestroysTheWindowAndTheN
     ASSERT_EQ(CommandDialog::Instance(), dialog) << "Enter and Escape leave the window";
     EXPECT_TRUE(window && window->isVisible());
 
+    auto *edit = qobject_cast<QLineEdit *>(dialog->Edit().GetWidget());
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(TypeOverThroughServer(edit, "5/6*100"));
     ASSERT_TRUE(CloseThroughServer(window));
     EXPECT_TRUE(RunUntil([] { return CommandDialog::Instance() == nullptr; }, 20000))
         << "the close destroyed it";
+    Passes(120);
+    EXPECT_EQ(EngineHistory(), (std::vector<std::string>{"1/2*100", "3/4*100", "5/6*100"}))
+        << "the line typed ran as the window closed";
+    EXPECT_EQ(Output(), Levels(1, 6, 255));
     EXPECT_TRUE(RunUntil([&] { return !window || !window->isVisible(); }, 20000));
     EXPECT_EQ(application->Notify(ContextActivatedEvent, nullptr), S_OK) << "the closed window hears nothing";
 
