@@ -179,10 +179,12 @@ FixtureDatabaseUploader::Result FixtureDatabaseUploader::Upload(IContainer *type
         FixtureClass *type = AsFixtureClass(face.get());
         if (!type)
             continue;
+        // A GUID held exactly once is that type's row. A GUID held by several rows names no one row, so
+        // the type goes in once more, as it does when the table does not hold it.
         const long rows = CountRows(FixtureGuidText(type->Guid()));
         if (rows < 0)
             ++result.failed;
-        else if (rows > 0)
+        else if (rows == 1)
             ++result.present;
         else if (InsertFixture(*type))
             ++result.inserted;

@@ -1,7 +1,8 @@
 #pragma once
 // The upload of a fixture library to the shared fixture database (MySQL or MariaDB, through MySQL++):
-// every fixture type whose GUID the table Fixtures does not hold yet is inserted with its name,
-// manufacturer, category and text form. Values go to the server only through MySQL++'s quoting of
+// every fixture type whose GUID the table Fixtures does not hold exactly once (no row, or several) is
+// inserted with its name, manufacturer, category and text form; a GUID held by one row is that type's,
+// already there. Values go to the server only through MySQL++'s quoting of
 // template parameters, so any text (quotes, line breaks) arrives as it was.
 //
 // A name, manufacturer or category with a line break goes into its column as it is; the fixture type's
@@ -54,8 +55,8 @@ public:
         DWORD present = 0;
         DWORD failed = 0;
     };
-    // Looks up and inserts each type of the container, in its order; a type that fails is counted and
-    // the others still go.
+    // Looks up and inserts each type of the container, in its order (present: its GUID held by exactly
+    // one row); a type that fails is counted and the others still go.
     Result Upload(IContainer *types);
     // Connects and uploads; a connection that fails is one failure, and nothing is uploaded.
     Result ConnectAndUpload(const std::string &password, IContainer *types);

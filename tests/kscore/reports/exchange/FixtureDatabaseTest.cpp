@@ -1,5 +1,6 @@
 // The fixture-database upload against a MariaDB server the test program starts on 127.0.0.1 with a data
-// folder of its own: missing GUIDs are inserted, present ones (once or more) are not, hostile texts arrive
+// folder of its own: missing GUIDs are inserted, and GUIDs held by several rows once more, while one held by
+// exactly one row is not; hostile texts arrive
 // byte for byte, and every failure (a server that is gone, a wrong password, a failed look-up or insert)
 // is counted and told to the user without the password in it.
 
@@ -258,19 +259,17 @@ protected:
 
 MariaDb *FixtureDatabaseTest::sServer = nullptr;
 
-TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
+TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndOnesHeldOnceAreNot)
 {
     COMPtr<IContainer> library = NewLibrary();
     std::vector<COMPtr<FixtureClass>> types;
-    for (const char *name : {"Once", "Twice", "New"})
+    for (const char *name : {"Once", "New"})
     {
         types.push_back(NamedType(name));
         AddType(library.get(), types.back().get());
     }
     const std::string once = FixtureGuidText(types[0]->Guid());
-    const std::string twice = FixtureGuidText(types[1]->Guid());
-    ASSERT_TRUE(server().Sql("INSERT INTO ZEDuzivedo.Fixtures (GUID, Name) VALUES ('" + once +
-                             "', 'old'), ('" + twice + "', 'old'), ('" + twice + "', 'old');"))
+    ASSERT_TRUE(server().Sql("INSERT INTO ZEDuzivedo.Fixtures (GUID, Name) VALUES ('" + once + "', 'old');"))
         << server().Log();
 
     FixtureDatabaseUploader uploader(server().Settings());
@@ -282,7 +281,7 @@ TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
         std::size_t rows;
     };
     // A second upload finds every type present.
-    const Case cases[] = {{"first upload", {1, 2, 0}, 4}, {"second upload", {0, 3, 0}, 4}};
+    const Case cases[] = {{"first upload", {1, 1, 0}, 2}, {"second upload", {0, 2, 0}, 2}};
     for (const Case &c : cases)
     {
         const FixtureDatabaseUploader::Result result = uploader.Upload(library.get());
@@ -291,9 +290,9 @@ TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
         EXPECT_EQ(result.failed, c.result.failed) << c.name;
         const std::vector<Row> rows = ReadRows(server());
         ASSERT_EQ(rows.size(), c.rows) << c.name;
-        EXPECT_EQ(rows.back().guid, FixtureGuidText(types[2]->Guid())) << c.name;
+        EXPECT_EQ(rows.back().guid, FixtureGuidText(types[1]->Guid())) << c.name;
         EXPECT_EQ(rows.back().name, "New") << c.name;
-        EXPECT_EQ(rows.back().text, TextForm(types[2].get())) << c.name;
+        EXPECT_EQ(rows.back().text, TextForm(types[1].get())) << c.name;
     }
     EXPECT_TRUE(uploader.Errors().empty());
     EXPECT_EQ(FixtureGuidText(types[0]->Guid()).size(), 38u);
@@ -324,7 +323,9 @@ TEST_F(FixtureDatabaseTest, ACopyOfAnUploadedTypeIsUploadedAsATypeOfItsOwn)
     EXPECT_EQ(rows.back().text, TextForm(copy.get()));
 }
 
-TEST_F(FixtureDatabaseTest, AGuidHeldAnyNumberOfTimesIsSkippedAndAMissingOneInserted)
+// A GUID held by one row is the type's row and is left alone. Held by several rows it names no one row, and
+// the type goes in once more, as a missing one does: two rows become three, three four.
+TEST_F(FixtureDatabaseTest, AGuidHeldOnceIsSkippedAndOneMissingOrHeldSeveralTimesIsInsertedOnceMore)
 {
     struct Case
     {
@@ -336,33 +337,35 @@ TEST_F(FixtureDatabaseTest, AGuidHeldAnyNumberOfTimesIsSkippedAndAMissingOneInse
     const Case cases[] = {
         {"Missing", "{0A000000-0000-4000-8000-000000000001}", 0, 1},
         {"Present once", "{0A000000-0000-4000-8000-000000000002}", 1, 1},
-        {"Present twice", "{0A000000-0000-4000-8000-000000000003}", 2, 2},
-        {"Present three times", "{0A000000-0000-4000-8000-000000000004}", 3, 3},
+        {"Present twice", "{0A000000-0000-4000-8000-000000000003}", 2, 3},
+        {"Present three times", "{0A000000-0000-4000-8000-000000000004}", 3, 4},
         {"Also missing", "{0A000000-0000-4000-8000-00000000000F}", 0, 1},
     };
     COMPtr<IContainer> library = NewLibrary();
-    DWORD missing = 0;
+    DWORD inserted = 0;
     for (const Case &c : cases)
     {
         AddTyped(library.get(), c.name, c.guid);
         for (int i = 0; i < c.rowsBefore; ++i)
             ASSERT_TRUE(server().Sql(std::string("INSERT INTO ZEDuzivedo.Fixtures (GUID, Name) VALUES ('") +
                                      c.guid + "', 'earlier');"));
-        missing += c.rowsBefore == 0 ? 1 : 0;
+        inserted += c.rowsAfter - c.rowsBefore;
     }
     const DWORD total = std::size(cases);
     std::string summary;
     const FixtureDatabaseUploader::Result result = Upload(library.get(), kPassword, &summary);
-    EXPECT_EQ(result.inserted, missing) << summary;
-    EXPECT_EQ(result.present, total - missing) << summary;
+    EXPECT_EQ(result.inserted, inserted) << summary;
+    EXPECT_EQ(result.present, total - inserted) << summary;
     EXPECT_EQ(result.failed, 0u) << summary;
     for (const Case &c : cases)
     {
         const std::vector<Row> rows = RowsOf(c.guid);
-        EXPECT_EQ(static_cast<int>(rows.size()), c.rowsAfter) << c.name;
-        if (c.rowsBefore == 0 && !rows.empty())
+        ASSERT_EQ(static_cast<int>(rows.size()), c.rowsAfter) << c.name;
+        // The row added is the type's own, after the earlier ones; a type present once leaves its row.
+        EXPECT_EQ(rows.back().name, c.rowsAfter > c.rowsBefore ? c.name : "earlier") << c.name;
+        if (c.rowsAfter > c.rowsBefore)
         {
-            EXPECT_EQ(rows.back().name, c.name);
+            EXPECT_FALSE(rows.back().text.empty()) << c.name;
         }
     }
 }
