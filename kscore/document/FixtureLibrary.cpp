@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -300,8 +301,13 @@ void FixtureLibrary::takeTypes(PendingStream &pending)
     std::vector<COMPtr<IFixtureClass>> types;
     const DWORD count = CountOf(loaded.get());
     types.reserve(count);
+    // A type the stream names more than once (the program writes each type whole, so only a damaged file
+    // does) is one type, taken once: held at two places, an edit of one would be an edit of the other, and
+    // the file written would hold two copies that the next start made two types of.
+    std::unordered_set<IFixtureClass *> taken;
+    taken.reserve(count);
     for (DWORD i = 0; i < count; ++i)
-        if (COMPtr<IFixtureClass> type = TypeAt(loaded.get(), i))
+        if (COMPtr<IFixtureClass> type = TypeAt(loaded.get(), i); type && taken.insert(type.get()).second)
             types.push_back(std::move(type));
     loaded.reset();
     // A type that has the id of one before it (a copy made so before copies had ids of their own) stays,

@@ -10,6 +10,9 @@
 #include "tests/common/PublishedBootLog.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
+#include "zaf/client/BinStreamClassObjects.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IBinStream.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +263,41 @@ TEST_F(FixtureLibraryTest, TypesOfOneIdInTheFileStayTypesOfTheirOwnWithIdsOfThei
     ASSERT_TRUE(reread.Read(written.get()));
     EXPECT_EQ(idsByName(reread), read);
     EXPECT_FALSE(reread.Changed());
+}
+
+// A stream whose library container names one type twice (a reference to a type read before it, which the
+// program never writes, as it writes each type whole) holds that type once: at two places, an edit of one
+// would be an edit of the other, and the library written would hold two copies that the next read makes two
+// types of. Read, it counts as unchanged, and kept, it reads back as it was.
+TEST_F(FixtureLibraryTest, ATypeTheFileNamesTwiceIsOneType)
+{
+    const COMPtr<FixtureClass> spot = Type("Spot", "Acme", 1);
+    COMPtr<IContainer> types;
+    ASSERT_TRUE(CreateContainer(types.put()));
+    for (const COMPtr<FixtureClass> &type : {spot, Type("Par", "Bolt", 2), spot})
+        ASSERT_EQ(types->Append(static_cast<IFixtureClass *>(type.get())), S_OK);
+    {
+        COMPtr<IBinOutStream> stream;
+        ASSERT_EQ(
+            GetBinOutStreamClass()->CreateOnStorage(storage.get(), FixtureLibrary::kStreamName, stream.put()),
+            S_OK);
+        ASSERT_EQ(COMPtr<IPersistObject>(QueryAs<IPersistObject>(types.get()))->Save(stream.get()), S_OK);
+    }
+
+    FixtureLibrary library;
+    ASSERT_TRUE(library.Read(storage.get()));
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"Spot", "Par"}));
+    EXPECT_FALSE(library.ReadFailed());
+    EXPECT_FALSE(library.Changed());
+
+    COMPtr<IStorage> kept;
+    ASSERT_EQ(StgCreateMemoryStorage(kept.put()), S_OK);
+    ASSERT_TRUE(library.Write(kept.get()));
+    FixtureLibrary again;
+    ASSERT_TRUE(again.Read(kept.get()));
+    EXPECT_EQ(Names(again), Names(library));
+    EXPECT_EQ(again.StreamBytes(), library.StreamBytes());
+    EXPECT_FALSE(again.Changed());
 }
 
 // A library read from its file has not changed; any change to its types (a field of one, a type added or
