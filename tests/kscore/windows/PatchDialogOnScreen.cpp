@@ -5,6 +5,7 @@
 
 #include "kscore/windows/SetupPatchDialog.h"
 
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/DimmerNumber.h"
@@ -20,6 +21,8 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -517,6 +520,46 @@ TEST_F(PatchDialogOnScreenTest, RemDimFadesEveryLitDimmerButTheCurrentOneOut)
     ASSERT_TRUE(RunUntil([&] { return patch.Map().Pane().GetPaintedLevels()[0] == 255; }));
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(DimmerOf(i), -1) << "the levels touch no patch, light " << i;
+}
+
+// A dimmer brought up here (On, Rem Dim) lights the output above the show: Blackout, the show's command,
+// takes the levels the mimic set to 0 and leaves that dimmer lit, until the dialog takes it down (Off).
+TEST_F(PatchDialogOnScreenTest, ADimmerBroughtUpHereOutlastsBlackoutUntilTheDialogTakesItDown)
+{
+    ASSERT_EQ(lights[1]->SetDimmer(0), S_OK);
+    ASSERT_EQ(lights[2]->SetDimmer(1), S_OK);
+    ASSERT_EQ(lights[0]->SetDimmer(2), S_OK);
+    LightingEngine &engine = *show->GetLightingEngine();
+    engine.Edits().RebuildChannelLayout();
+    IChannelMimic *mimic = show->GetChannelMimic();
+    ASSERT_NE(mimic, nullptr);
+    std::vector<BYTE> output(4096);
+    // Channel 1's light, lit from the mimic, and the dialog's dimmer 41.
+    const auto levels = [&] {
+        RunPasses(110);
+        engine.Face().GetOutputLevels(output.data(), 4096);
+        return std::vector<BYTE>{output[0], output[40]};
+    };
+    COMPtr<IMessage> blackout;
+    ASSERT_EQ(GetStandardMsgFactory()->CreateMessage(ShowMessage::Blackout, 0, 0, 0, nullptr,
+                                                     BinStruct(0).Data(), blackout.put()),
+              S_OK);
+    for (int button : {On, RemDim})
+    {
+        mimic->SelectAll();
+        mimic->SetToValue(100, false);
+        SetupPatchDialog &patch = Open();
+        patch.Map().SetCurrentDimmer(40);
+        Click(patch, button);
+        EXPECT_EQ(levels(), (std::vector<BYTE>{255, 255})) << button;
+        GetMessageProcessor()->ProcessMessage(
+            blackout.get(), QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(show)).get());
+        EXPECT_EQ(levels(), (std::vector<BYTE>{0, 255}))
+            << button << ": Blackout leaves the dialog's dimmer lit";
+        Click(patch, Off);
+        EXPECT_EQ(levels(), (std::vector<BYTE>{0, 0})) << button;
+        dialog.reset();
+    }
 }
 
 // Rem Dim right after a move that began to bring a dimmer up, before a pass has raised its output (buttons
