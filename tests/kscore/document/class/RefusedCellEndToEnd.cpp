@@ -45,10 +45,10 @@ protected:
     static constexpr int kRowHeight = 19;
     static constexpr int kDimmerRight = 1002;
     // The Patch tab, whose grid has its rows where the Fixtures grid has them, and its Dimmer column's right
-    // edge.
+    // edge; the design view's tab.
     static constexpr int kPatchTabX = 178;
-    static constexpr int kDesignTabX = 46;
     static constexpr int kPatchDimmerRight = 194;
+    static constexpr int kDesignTabX = 46;
 
     // The refusal box that stands beside the main window (both are named "Kestrane"), where the X server
     // shows it; empty while none shows.
