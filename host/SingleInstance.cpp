@@ -273,7 +273,8 @@ int SingleInstance::HandOff(const std::vector<std::string> &files)
     if (timedOut)
     {
         // The first instance took the files but is still busy (a question of its own may be waiting for
-        // the user): it goes on with them when it can, so they were not refused.
+        // the user): it goes on with them when it can, opening each or telling the user why not, so this
+        // start cannot say they were refused.
         std::fprintf(stderr,
                      "kestrane: gave up waiting for the running Kestrane after %lld s; it is busy and may "
                      "still open the files\n",
@@ -436,7 +437,8 @@ bool SingleInstance::takeRecord(Connection &connection)
         }
         return false;
     }
-    // A later start that gave up waiting still has its files opened, as it says; only the answer is dropped.
+    // A later start that gave up waiting still has its files handled (opened, or the user told why not in a
+    // box), as it says; only the answer is dropped.
     const bool opened =
         mOnFile && mOnFile(std::string(path.constData(), static_cast<std::size_t>(path.size())));
     if (!connection.closed)

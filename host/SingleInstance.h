@@ -25,7 +25,7 @@ public:
     using FileHandler = std::function<bool(const std::string &path)>;
     using ActivateHandler = std::function<void()>;
     // A later start went while one of its files was being opened (its answer time ran out): it is told
-    // nothing more, though its files are still opened.
+    // nothing more, though its files are still handled (opened, or the user told why not).
     using PeerGoneHandler = std::function<void()>;
 
     enum class Role

@@ -42,7 +42,7 @@ void ControlAlias::FocusLost(HWND next)
 {
     if (next && mPane.GetCellButton() && next == mPane.GetCellButton()->GetHandle())
         return;
-    mPane.AcceptOnFocusLoss();
+    mPane.LeaveEdit();
 }
 
 AliasKey GridItemControl::AliasKeyDown(UINT key)

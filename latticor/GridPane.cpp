@@ -44,6 +44,8 @@ TBitmap &OffscreenBitmap(int width, int height)
 // clang-format off
 DEFINE_RESPONSE_TABLE1(GridPane, TWindow)
     EV_WM_PAINT,
+    EV_WM_SHOWWINDOW,
+    EV_WM_DESTROY,
     EV_WM_LBUTTONDOWN,
     EV_WM_LBUTTONUP,
     EV_WM_MOUSEMOVE,
@@ -433,10 +435,30 @@ void GridPane::PaintCells(TDC &dc, const TRect &area)
     mRenderer->OnEndPaint();
 }
 
+void GridPane::EvShowWindow(bool show, UINT)
+{
+    DefaultProcessing();
+    // Hidden with its window or its tab: the user is elsewhere, whether or not the editor had the keyboard
+    // (a window made active by nobody after a message box has none).
+    if (!show)
+        LeaveEdit();
+}
+
+void GridPane::EvDestroy()
+{
+    // The editor's window went first, with the pane's other children: what it held is not stored.
+    AbortCellEdit();
+    DefaultProcessing();
+}
+
 void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
 {
     mClickPassedOn = false;
     mDragArmed = false;
+    // A click in the cells asks the open editor's value first, before the pane takes the keyboard from it: a
+    // refused text keeps the editor where it is, and the click does nothing more.
+    if (IsEditing() && !AcceptChanges())
+        return;
     SetFocus();
     const int row = ClientYToRow(point.y);
     const int index = mColumns.VirtualXToColumn(point.x + mVX);
@@ -575,6 +597,7 @@ bool GridPane::BeginEdit(int index, int row, bool selectAll)
     const CellOptions options = mGrid->GetCellOptions(id, row);
     mCellButton->Show(SW_HIDE);
     mCellButtonShown = false;
+    mRefusedText.reset();
     if (!cellClass || !value)
     {
         if (value)
@@ -658,7 +681,9 @@ bool GridPane::AcceptChanges()
     }
     // The refused text stays in the editor, selected, so the next keys mend it on the cell it was typed into
     // rather than land on the next one.
-    if (auto *edit = dynamic_cast<TEdit *>(mEditor))
+    auto *edit = dynamic_cast<TEdit *>(mEditor);
+    mRefusedText = edit ? edit->GetText() : ORX::String();
+    if (edit)
         edit->SetSelection(0, -1);
     mEditor->SetFocus();
     if (mEditItem)
@@ -666,10 +691,25 @@ bool GridPane::AcceptChanges()
     return false;
 }
 
-void GridPane::AcceptOnFocusLoss()
+bool GridPane::RefusedTextStands() const
 {
-    if (!IsEditing())
+    if (!mRefusedText)
+        return false;
+    const auto *edit = dynamic_cast<const TEdit *>(mEditor);
+    return !edit || edit->GetText() == *mRefusedText;
+}
+
+void GridPane::LeaveEdit()
+{
+    // An editor whose window is going (with the pane's) holds no text to store: the pane's own going ends
+    // the edit.
+    if (!IsEditing() || !mEditor->IsCreated())
         return;
+    if (RefusedTextStands())
+    {
+        EndEdit();
+        return;
+    }
     TWindow *editor = mEditor;
     StoreRefused();
     if (mEditor == editor)
@@ -706,6 +746,7 @@ void GridPane::EndEdit()
     mEditValue = nullptr;
     mEditIndex = -1;
     mEditRow = -1;
+    mRefusedText.reset();
     mCellButtonShown = false;
     mClickPassedOn = false;
     mCellButton->Show(SW_HIDE);

@@ -6,6 +6,7 @@
 #include "latticor/RowCursor.h"
 #include "platform/owl/TWindow.h"
 
+#include <optional>
 #include <vector>
 
 class TButton;
@@ -110,11 +111,13 @@ public:
     bool EditPrevRow();
     // Stores the editor's content into the value and ends the edit. A value that refuses the text (it says
     // so through CellData::RefuseText) keeps the edit on its cell, the text selected for the user to mend:
-    // the answer is then false and the key that was to move on stays where it is.
+    // the answer is then false and the key or click that was to move on stays where it is.
     bool AcceptChanges();
-    // The focus went elsewhere: stores as AcceptChanges does but ends the edit even when the text was
-    // refused, as the user has left the cell.
-    void AcceptOnFocusLoss();
+    // The user left the cells (the keyboard went elsewhere, the pane was hidden or its window closes): the
+    // edit ends. A refused text still standing as it was refused is dropped without a word, as the user has
+    // heard why already and gone on; any other text is stored as AcceptChanges stores it (and a refusal of it
+    // tells the user and drops it).
+    void LeaveEdit();
     // Ends the edit without storing.
     void AbortCellEdit();
     // The rows were read anew and the item of row r stands now in rowOfOld[r]: an open editor goes with
@@ -132,6 +135,8 @@ public:
     Latticor *GetGrid() const { return mGrid; }
 
     void EvPaint();
+    void EvShowWindow(bool show, UINT status);
+    void EvDestroy();
     void EvLButtonDown(UINT keys, const TPoint &point);
     void EvLButtonUp(UINT keys, const TPoint &point);
     void EvMouseMove(UINT keys, const TPoint &point);
@@ -161,6 +166,8 @@ private:
     void EndEdit();
     // Stores the editor's content; true when the value refused it.
     bool StoreRefused();
+    // Whether the editor holds the text its value refused, as it was refused.
+    bool RefusedTextStands() const;
     // Moves the editor and the cell button over the edited cell.
     void PlaceEditor();
     int NextVisibleColumn(int index, int step) const;
@@ -187,6 +194,8 @@ private:
     CellData *mEditValue = nullptr;
     int mEditIndex = -1;
     int mEditRow = -1;
+    // The text the value refused, while the edit is kept for its mend.
+    std::optional<ORX::String> mRefusedText;
     bool mCellButtonShown = false;
     // The press of the click being made went on to the editor, and so go its moves and release.
     bool mClickPassedOn = false;

@@ -11,7 +11,9 @@
 #include "latticor/Latticor.h"
 #include "latticor/RowNumbersPane.h"
 #include "latticor/StandardCells.h"
+#include "platform/owl/ModalService.h"
 #include "platform/owl/TDC.h"
+#include "platform/owl/TEdit.h"
 #include "platform/owl/TScrollBar.h"
 #include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -29,12 +32,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -79,6 +84,8 @@ public:
     std::vector<Cue> cues;
     // Texts the name cells refused.
     int refusals = 0;
+    // While set, a refused name is told in a message box over this window, as the program's cells tell it.
+    HWND tellOver = nullptr;
 
     void AddRef() override {}
     void Release() override {}
@@ -106,7 +113,7 @@ public:
         switch (column)
         {
         case kCueName:
-            return new Text(cue.name, stored, refusals);
+            return new Text(cue.name, stored, refusals, tellOver);
         case kCueCount:
             return new Number<CellUint32Data, std::uint32_t>(cue.count, stored);
         case kCueLevel:
@@ -128,8 +135,8 @@ private:
     class Text : public RefCounted<CellStringData>
     {
     public:
-        Text(std::string &field, std::function<void()> stored, int &refusals)
-            : mField(field), mStored(std::move(stored)), mRefusals(refusals)
+        Text(std::string &field, std::function<void()> stored, int &refusals, HWND tellOver)
+            : mField(field), mStored(std::move(stored)), mRefusals(refusals), mTellOver(tellOver)
         {
         }
         ORX::String GetString() override { return mField; }
@@ -139,6 +146,9 @@ private:
             if (text.narrow().rfind('!', 0) == 0)
             {
                 ++mRefusals;
+                if (mTellOver)
+                    ::MessageBox(mTellOver, ORX::String("A name may not start with '!'."),
+                                 ORX::String("Cues"), MB_OK | MB_ICONEXCLAMATION);
                 RefuseText();
                 return;
             }
@@ -150,6 +160,7 @@ private:
         std::string &mField;
         std::function<void()> mStored;
         int &mRefusals;
+        HWND mTellOver;
     };
     template <class Base, class T> class Number : public RefCounted<Base>
     {
@@ -445,6 +456,249 @@ TEST_F(GridOnScreenTest, ARefusedTextKeepsTheEditorOnItsCellWithTheTextSelected)
             << c.key << ": " << rows.cues[3].name;
         EXPECT_EQ(Pane().GetEditIndex(), c.nextRow == -1 ? -1 : Index(c.nextColumn)) << c.key;
         EXPECT_EQ(Pane().GetEditRow(), c.nextRow) << c.key;
+    }
+}
+
+namespace {
+
+// Answers each message box the program shows, from the box's own loop, as the user does: a click on its OK
+// through the X server once it shows, again while it stays (a click that came before the box could take it).
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        mTimer.setInterval(50);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+            {
+                // The next box may be made where this one was.
+                if (!box)
+                    mLast = nullptr;
+                return;
+            }
+            if (box != mLast)
+            {
+                mLast = box;
+                ++answered;
+                mClicked = 0;
+            }
+            else if (++mClicked % 20 != 0)
+                return;
+            ClickThroughServer(box->button(QMessageBox::Ok));
+        });
+        mTimer.start();
+    }
+    // Boxes shown so far.
+    int answered = 0;
+
+private:
+    QTimer mTimer;
+    QMessageBox *mLast = nullptr;
+    int mClicked = 0;
+};
+
+// A grid whose name cells tell a refused text in a message box, in a window that goes with its object when
+// it is closed; a field beside the grid in the same window and another window with a field of its own.
+class RefusedCellOnScreenTest : public OwlTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        for (int i = 0; i < 8; ++i)
+            rows.cues.push_back({"Cue " + std::to_string(i), 0, 0.0, false, 0});
+        other = std::make_unique<TWindow>(nullptr, "Other");
+        other->Attr.X = 700;
+        other->Attr.W = 300;
+        other->Attr.H = 80;
+        otherField = new TEdit(other.get(), 301, "", 10, 10, 200, 24);
+        ASSERT_TRUE(other->Create());
+        other->Show(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        other.reset();
+    }
+    // The grid's window, made anew, in front with the keyboard.
+    void Open()
+    {
+        host.reset(new ClosingWindow(host, "Cues"));
+        host->Attr.W = 640;
+        host->Attr.H = 300;
+        grid = new NotingGrid(host.get());
+        grid->Attr.W = 640;
+        grid->Attr.H = 240;
+        grid->AddColumn(kCueName, "Name", 100, 0, new GridText);
+        grid->AddColumn(kCueId, "Id", 40, 0, new GridStaticText);
+        field = new TEdit(host.get(), 300, "", 10, 260, 200, 24);
+        grid->SetDataSource(&rows);
+        ASSERT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        rows.tellOver = host->GetHandle();
+        ASSERT_TRUE(ActivateWindow(host->GetWidget()));
+        ASSERT_TRUE(RunUntil([&] { return Pane().GetVisibleRows() > 0; }, 20000));
+        UpdateWindow(*grid);
+    }
+    GridPane &Pane() { return *grid->GetPane(); }
+    QPoint CellMiddle(int column, int row, double along = 0.5)
+    {
+        const TRect cell = Pane().CellRect(Pane().GetColumnIndexFromId(column), row);
+        return {cell.left + static_cast<int>((cell.Width() - 1) * along), (cell.top + cell.bottom) / 2};
+    }
+    bool EditorHasKeyboard()
+    {
+        return Pane().IsEditing() && QApplication::focusWidget() == Pane().GetEditor()->GetWidget();
+    }
+    QLineEdit *EditorLine() { return qobject_cast<QLineEdit *>(Pane().GetEditor()->GetWidget()); }
+
+    CueRows rows;
+    std::unique_ptr<TWindow> host;
+    NotingGrid *grid = nullptr;
+    TEdit *field = nullptr;
+    std::unique_ptr<TWindow> other;
+    TEdit *otherField = nullptr;
+};
+
+} // namespace
+
+// The user types a name the cell refuses and presses Return: a box says why, and once it is answered the
+// editor stays on the cell with the text selected (the window in front again, as a window manager gives it
+// back). A click on another cell of the grid asks the cell again: the box comes again and the editor stays,
+// so nothing moves. Leaving the cells otherwise drops the refused text without a word, and the keys typed
+// next go where the user went: a click on a field beside the grid or on the grid's row numbers, another
+// window brought in front, the grid's window closed. A text typed over the refused one is stored on leaving as any edit's is (and a
+// refused one is told once more and dropped). Every click and key goes through the X server.
+TEST_F(RefusedCellOnScreenTest, LeavingTheCellsDropsARefusedTextWhileAClickOnAnotherCellAsksAgain)
+{
+    enum Leave
+    {
+        kOtherCell,
+        kField,
+        kRowNumber,
+        kOtherWindow,
+        kClose,
+    };
+    struct Case
+    {
+        const char *name;
+        // Typed over the refused text before leaving (empty: nothing).
+        const char *typedOver;
+        Leave leave;
+        // Boxes shown on leaving, whether the editor is still on its cell then, and the name stored.
+        int moreBoxes;
+        bool kept;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"a click on another cell", "", kOtherCell, 1, true, "Cue 3"},
+        {"a click on a field beside the grid", "", kField, 0, false, "Cue 3"},
+        {"a click on another row's number", "", kRowNumber, 0, false, "Cue 3"},
+        {"another window brought in front", "", kOtherWindow, 0, false, "Cue 3"},
+        {"the grid's window closed", "", kClose, 0, false, "Cue 3"},
+        {"a mend typed, then a click on the field", "Mended", kField, 0, false, "Mended"},
+        {"another refused name typed, then a click on the field", "!again", kField, 1, false, "Cue 3"},
+    };
+    BoxAnswerer boxes;
+    for (const Case &c : cases)
+    {
+        rows.cues[3].name = "Cue 3";
+        field = nullptr;
+        Open();
+        otherField->SetText("");
+        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), CellMiddle(kCueName, 3, 0.9))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return EditorHasKeyboard(); }, 20000)) << c.name;
+        ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.name;
+        ASSERT_TRUE(TypeThroughServer("!no")) << c.name;
+        const int shown = boxes.answered;
+        const int refusals = rows.refusals;
+        ASSERT_TRUE(PressThroughServer("Return")) << c.name;
+        ASSERT_TRUE(RunUntil(
+            [&] { return rows.refusals == refusals + 1 && !QApplication::activeModalWidget(); }, 20000))
+            << c.name;
+        EXPECT_EQ(boxes.answered, shown + 1) << c.name;
+        ASSERT_TRUE(ActivateWindow(host->GetWidget())) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return EditorHasKeyboard(); }, 20000)) << c.name << ": the editor went";
+        EXPECT_EQ(EditorLine()->selectedText().toStdString(), "!no") << c.name;
+        if (*c.typedOver)
+            ASSERT_TRUE(TypeThroughServer(c.typedOver)) << c.name;
+        const std::string left = *c.typedOver ? c.typedOver : "!no";
+        ASSERT_TRUE(RunUntil([&] { return EditorLine()->text().toStdString() == left; }, 20000)) << c.name;
+
+        const int before = boxes.answered;
+        switch (c.leave)
+        {
+        case kOtherCell:
+            ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), CellMiddle(kCueName, 5))) << c.name;
+            break;
+        case kField:
+            ASSERT_TRUE(ClickThroughServer(field->GetWidget())) << c.name;
+            break;
+        case kRowNumber:
+            ASSERT_TRUE(
+                ClickThroughServer(grid->GetRowPane()->GetWidget(), QPoint(5, CellMiddle(kCueName, 5).y())))
+                << c.name;
+            break;
+        case kOtherWindow:
+            ASSERT_TRUE(ActivateWindow(other->GetWidget())) << c.name;
+            break;
+        case kClose:
+            ASSERT_TRUE(CloseThroughServer(host->GetWidget())) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return !host; }, 20000)) << c.name << ": the window stays";
+            break;
+        }
+        const bool settled = RunUntil(
+            [&] {
+                return !QApplication::activeModalWidget() && boxes.answered >= before + c.moreBoxes &&
+                       (!host || Pane().IsEditing() == c.kept);
+            },
+            20000);
+        EXPECT_TRUE(settled) << c.name;
+        EXPECT_EQ(boxes.answered - before, c.moreBoxes) << c.name << ": boxes on leaving";
+        EXPECT_EQ(rows.cues[3].name, c.stored) << c.name;
+        if (c.leave == kClose)
+            continue;
+        ASSERT_TRUE(RunUntil([&] { return !QApplication::activeModalWidget(); }, 20000)) << c.name;
+        EXPECT_EQ(Pane().IsEditing(), c.kept) << c.name;
+        if (c.kept)
+        {
+            // Nothing moved: the editor is on the refused cell with its text, and the mend goes there.
+            EXPECT_EQ(Pane().GetEditRow(), 3) << c.name;
+            ASSERT_TRUE(ActivateWindow(host->GetWidget())) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return EditorHasKeyboard(); }, 20000)) << c.name;
+            EXPECT_EQ(EditorLine()->selectedText().toStdString(), "!no") << c.name;
+            ASSERT_TRUE(TypeThroughServer("Mended")) << c.name;
+            ASSERT_TRUE(PressThroughServer("Return")) << c.name;
+            EXPECT_TRUE(RunUntil([&] { return rows.cues[3].name == "Mended"; }, 20000))
+                << c.name << ": " << rows.cues[3].name;
+            EXPECT_EQ(rows.cues[5].name, "Cue 5") << c.name;
+            continue;
+        }
+        // The keys typed next go where the user went: to the grid's rows from its row numbers.
+        if (c.leave == kRowNumber)
+        {
+            EXPECT_EQ(grid->GetSelectedRows(), std::vector<int>{5}) << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] { return QApplication::focusWidget() == grid->GetRowPane()->GetWidget(); }, 20000))
+                << c.name << ": the keyboard is not on the row numbers";
+            grid->keys.clear();
+            ASSERT_TRUE(PressThroughServer("Insert")) << c.name;
+            EXPECT_TRUE(RunUntil([&] { return grid->keys == std::vector<unsigned>{VK_INSERT}; }, 20000))
+                << c.name;
+            EXPECT_EQ(rows.cues[3].name, c.stored) << c.name;
+            continue;
+        }
+        TEdit *went = c.leave == kOtherWindow ? otherField : field;
+        if (c.leave == kField)
+            ASSERT_TRUE(ActivateWindow(host->GetWidget())) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == went->GetWidget(); }, 20000))
+            << c.name << ": the keyboard is not where the user went";
+        ASSERT_TRUE(TypeThroughServer("typed")) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return went->GetText().narrow() == "typed"; }, 20000))
+            << c.name << ": " << went->GetText().narrow();
+        EXPECT_EQ(rows.cues[3].name, c.stored) << c.name;
     }
 }
 

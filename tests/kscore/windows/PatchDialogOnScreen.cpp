@@ -5,6 +5,7 @@
 
 #include "kscore/windows/SetupPatchDialog.h"
 
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/DimmerNumber.h"
@@ -20,6 +21,8 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -346,6 +349,88 @@ TEST_F(PatchDialogOnScreenTest, ARefusedDimmerKeepsTheEditorOnItsRowSoTheMendPat
     }
 }
 
+// A refused dimmer in the dialog follows the grid's one rule: a click on another row's dimmer asks again (a
+// second box) and the editor stays on the refused row; a click on a button of the dialog beside the grid
+// drops the refused text without a word and leaves the keyboard on that button. OK then leaves every light
+// as it was. The clicks and keys go through the X server.
+TEST_F(PatchDialogOnScreenTest, ARefusedDimmerIsAskedAgainByAClickInTheGridAndDroppedByAClickBesideIt)
+{
+    struct Case
+    {
+        const char *name;
+        // Where the click that follows the refusal goes: another row's dimmer cell, else the Off button.
+        bool otherRow;
+        std::size_t boxes;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a click on another row's dimmer", true, 2, true},
+        {"a click on the Off button", false, 1, false},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(lights[1]->SetDimmer(7), S_OK);
+        ASSERT_EQ(lights[2]->SetDimmer(8), S_OK);
+        ASSERT_EQ(lights[0]->SetDimmer(2), S_OK);
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.WorkDialog([&](TDialog &opened) {
+            auto &patch = static_cast<SetupPatchDialog &>(opened);
+            patch.Show(SW_SHOW);
+            ASSERT_TRUE(ActivateWindow(patch.GetWidget())) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return patch.Grid().GetPane()->GetVisibleRows() > 0; }, 20000))
+                << c.name;
+            NKGrid::GridPane &pane = *patch.Grid().GetPane();
+            const int column = pane.GetColumnIndexFromId(PatchDataSource::kDimmerColumn);
+            const auto middle = [&](int row) {
+                const TRect cell = pane.CellRect(column, row);
+                return QPoint(cell.right - 3, (cell.top + cell.bottom) / 2);
+            };
+            ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), middle(0))) << c.name;
+            ASSERT_TRUE(RunUntil([&] {
+                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+            })) << c.name;
+            script.AnswerMessageBox(IDOK);
+            script.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.name;
+            ASSERT_TRUE(TypeThroughServer("9:1")) << c.name;
+            ASSERT_TRUE(PressThroughServer("Return")) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return script.MessageBoxes().size() == 1; })) << c.name;
+            ASSERT_TRUE(RunUntil([&] {
+                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+            })) << c.name;
+            QWidget *off = patch.GetDlgItemWidget(Off);
+            ASSERT_NE(off, nullptr);
+            if (c.otherRow)
+                ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), middle(1))) << c.name;
+            else
+                ASSERT_TRUE(ClickThroughServer(off)) << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    return script.MessageBoxes().size() == c.boxes && pane.IsEditing() == c.kept &&
+                           (c.kept || QApplication::focusWidget() == off);
+                },
+                20000))
+                << c.name << ": " << script.MessageBoxes().size() << " boxes, editing " << pane.IsEditing();
+            if (c.kept)
+            {
+                EXPECT_EQ(pane.GetEditRow(), 0) << c.name;
+                auto *edit = qobject_cast<QLineEdit *>(pane.GetEditor()->GetWidget());
+                ASSERT_NE(edit, nullptr) << c.name;
+                EXPECT_EQ(edit->text().toStdString(), "9:1") << c.name;
+            }
+            EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"1:8", "1:9", "1:3"})) << c.name;
+            Click(patch, IDOK);
+        });
+        SetupPatchDialog patch(&owner, show);
+        EXPECT_EQ(patch.Execute(), IDOK) << c.name;
+        EXPECT_EQ(script.MessageBoxes().size(), c.boxes) << c.name;
+        EXPECT_EQ(DimmerOf(1), 7) << c.name;
+        EXPECT_EQ(DimmerOf(2), 8) << c.name;
+        EXPECT_EQ(DimmerOf(0), 2) << c.name;
+    }
+}
+
 TEST_F(PatchDialogOnScreenTest, NextAndPrevWrapRoundTheOutput)
 {
     SetupPatchDialog &patch = Open();
@@ -435,6 +520,46 @@ TEST_F(PatchDialogOnScreenTest, RemDimFadesEveryLitDimmerButTheCurrentOneOut)
     ASSERT_TRUE(RunUntil([&] { return patch.Map().Pane().GetPaintedLevels()[0] == 255; }));
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(DimmerOf(i), -1) << "the levels touch no patch, light " << i;
+}
+
+// A dimmer brought up here (On, Rem Dim) lights the output above the show: Blackout, the show's command,
+// takes the levels the mimic set to 0 and leaves that dimmer lit, until the dialog takes it down (Off).
+TEST_F(PatchDialogOnScreenTest, ADimmerBroughtUpHereOutlastsBlackoutUntilTheDialogTakesItDown)
+{
+    ASSERT_EQ(lights[1]->SetDimmer(0), S_OK);
+    ASSERT_EQ(lights[2]->SetDimmer(1), S_OK);
+    ASSERT_EQ(lights[0]->SetDimmer(2), S_OK);
+    LightingEngine &engine = *show->GetLightingEngine();
+    engine.Edits().RebuildChannelLayout();
+    IChannelMimic *mimic = show->GetChannelMimic();
+    ASSERT_NE(mimic, nullptr);
+    std::vector<BYTE> output(4096);
+    // Channel 1's light, lit from the mimic, and the dialog's dimmer 41.
+    const auto levels = [&] {
+        RunPasses(110);
+        engine.Face().GetOutputLevels(output.data(), 4096);
+        return std::vector<BYTE>{output[0], output[40]};
+    };
+    COMPtr<IMessage> blackout;
+    ASSERT_EQ(GetStandardMsgFactory()->CreateMessage(ShowMessage::Blackout, 0, 0, 0, nullptr,
+                                                     BinStruct(0).Data(), blackout.put()),
+              S_OK);
+    for (int button : {On, RemDim})
+    {
+        mimic->SelectAll();
+        mimic->SetToValue(100, false);
+        SetupPatchDialog &patch = Open();
+        patch.Map().SetCurrentDimmer(40);
+        Click(patch, button);
+        EXPECT_EQ(levels(), (std::vector<BYTE>{255, 255})) << button;
+        GetMessageProcessor()->ProcessMessage(
+            blackout.get(), QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(show)).get());
+        EXPECT_EQ(levels(), (std::vector<BYTE>{0, 255}))
+            << button << ": Blackout leaves the dialog's dimmer lit";
+        Click(patch, Off);
+        EXPECT_EQ(levels(), (std::vector<BYTE>{0, 0})) << button;
+        dialog.reset();
+    }
 }
 
 // Rem Dim right after a move that began to bring a dimmer up, before a pass has raised its output (buttons

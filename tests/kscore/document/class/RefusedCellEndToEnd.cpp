@@ -2,7 +2,9 @@
 // xdotool as a user drives it and read on the Art-Net output the test receives on 127.0.0.1: the refusal box
 // answered with its OK leaves the editor on the light the text was typed for, whichever key was to move on
 // (Return, Tab), so the mend the box asks for, typed next, patches that light and no other. The show: ten
-// dimmers on DMX 1 to 10, lit from the mimic (light 8 at 40 %, the others at 70 %). Pictures:
+// dimmers on DMX 1 to 10, lit from the mimic (light 8 at 40 %, the others at 70 %). And the user who leaves
+// the refused cell instead, in the Fixtures tab and in the Patch tab, for the other tab or the command
+// window: the refused text goes without another box and the keys typed next go where the user went. Pictures:
 // build/artifacts/refused-cell-*.png.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +44,11 @@ protected:
     static constexpr int kFirstRowTop = 105;
     static constexpr int kRowHeight = 19;
     static constexpr int kDimmerRight = 1002;
+    // The Patch tab, whose grid has its rows where the Fixtures grid has them, and its Dimmer column's right
+    // edge; the design view's tab.
+    static constexpr int kPatchTabX = 178;
+    static constexpr int kPatchDimmerRight = 194;
+    static constexpr int kDesignTabX = 46;
 
     // The refusal box that stands beside the main window (both are named "Kestrane"), where the X server
     // shows it; empty while none shows.
@@ -99,11 +107,16 @@ protected:
     // the light's dimmer text: the click opens the cell's editor.
     bool editLightEight(int left, const std::string &holds)
     {
-        const int y = kFirstRowTop + 7 * kRowHeight + kRowHeight / 2;
+        return editDimmer(kDimmerRight, 8, left, holds);
+    }
+    // The same for the light's Dimmer cell in the grid whose Dimmer column ends there.
+    bool editDimmer(int dimmerRight, int light, int left, const std::string &holds)
+    {
+        const int y = kFirstRowTop + (light - 1) * kRowHeight + kRowHeight / 2;
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             releaseModifiers();
-            if (!click(kDimmerRight - left - 6 * attempt, y))
+            if (!click(dimmerRight - left - 6 * attempt, y))
                 return false;
             if (within(10s, [&] { return fieldHolds(holds); }))
                 return true;
@@ -198,6 +211,165 @@ TEST_F(RefusedCellEndToEnd, TheMendTypedAfterTheRefusalBoxPatchesTheRefusedLight
         EXPECT_EQ(dimmerOf(7), 39) << "light 8";
         EXPECT_EQ(dimmerOf(8), 8) << "light 9";
         EXPECT_EQ(dimmerOf(6), 6) << "light 7";
+    });
+}
+
+// The user leaves a refused dimmer rather than mend it, in the Fixtures tab and in the Patch tab: for the
+// other tab, or with a click in the command window's line. The refused text goes with no other box, the keys
+// typed next go where the user went (the other tab's dimmer cell, the command line), and back on the refused
+// light its cell opens on the dimmer the light kept. After the refusal box the main window either stays
+// without the keyboard (as on this X server, which has no window manager) or gets it back, as a window
+// manager gives it back when a box over it goes. The show file saved then holds the dimmers typed in the
+// other tabs and light 8 on its own.
+TEST_F(RefusedCellEndToEnd, LeavingARefusedDimmerDropsItAndTheKeysTypedNextGoWhereTheUserWent)
+{
+    const QPoint fromCorner = okFromCorner();
+    ASSERT_FALSE(fromCorner.isNull()) << "no OK read from a message box";
+    const std::string path = shows.file("refused-leave.ksshow");
+    writeShow(path, kLights, true, {});
+    start({path});
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame\n" << ReadFile(bootLog());
+    // The command line: the bottom field of the command window, across its middle, once it is open.
+    QPoint commandLine;
+    const auto openCommandWindow = [&] {
+        // Window, Command Window (its second entry), from the design view, whose menu bar has no Fixtures
+        // menu.
+        ASSERT_TRUE(click(kDesignTabX, kTabStripY));
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        {
+            ASSERT_TRUE(clickMenu(kWindowTitle));
+            ASSERT_TRUE(key("Down Down Return"));
+            shown = windowShows("Commands", 100);
+            if (!shown)
+                closeMenus();
+        }
+        ASSERT_TRUE(shown) << ReadFile(bootLog());
+        const QRect commandWindow = windowRect("Commands");
+        commandLine = QPoint(commandWindow.center().x(), commandWindow.bottom() - 22);
+    };
+
+    enum Leave
+    {
+        kOtherTab,
+        kCommandLine,
+    };
+    struct Case
+    {
+        const char *tab;
+        Leave leave;
+        // Whether the main window gets the keyboard back after the refusal box, as a window manager gives it.
+        bool windowManager;
+        // The light whose dimmer is typed in the other tab (0: none) and the text typed where the user went.
+        int light;
+        const char *typed;
+    };
+    const Case cases[] = {
+        {"Fixtures", kOtherTab, false, 3, "1:33"},  {"Patch", kOtherTab, false, 4, "1:44"},
+        {"Fixtures", kOtherTab, true, 5, "1:55"},   {"Patch", kOtherTab, true, 6, "1:66"},
+        {"Fixtures", kCommandLine, true, 0, "abc"}, {"Patch", kCommandLine, true, 0, "def"},
+    };
+    // Each click on a cell stands a little left of the last, so that no two make a double click.
+    int shift = 0;
+    const auto next = [&shift] { return 10 + 4 * (shift++ % 8); };
+    for (const Case &c : cases)
+    {
+        // The command window opens once the cases that leave for the other tab are done: standing over the
+        // main window, it would have the keys of those without a window manager, which go where the pointer
+        // is once the refusal box has gone.
+        if (c.leave == kCommandLine && commandLine.isNull())
+        {
+            ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok);
+            openCommandWindow();
+            ASSERT_FALSE(commandLine.isNull());
+        }
+        const bool fixtures = std::string(c.tab) == "Fixtures";
+        const std::string name = std::string(c.tab) +
+                                 (c.leave == kOtherTab ? ", other tab" : ", command line") +
+                                 (c.windowManager ? ", window given back" : "");
+        const int tabX = fixtures ? kFixturesTabX : kPatchTabX;
+        const int dimmerRight = fixtures ? kDimmerRight : kPatchDimmerRight;
+        const int otherTabX = fixtures ? kPatchTabX : kFixturesTabX;
+        const int otherDimmerRight = fixtures ? kPatchDimmerRight : kDimmerRight;
+        ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok) << name;
+        ASSERT_TRUE(click(tabX, kTabStripY)) << name;
+        ASSERT_TRUE(editDimmer(dimmerRight, 8, next(), "1:8")) << name;
+        ASSERT_TRUE(type("9:1")) << name;
+        ASSERT_TRUE(focusedKey("Return")) << name;
+        ASSERT_TRUE(within(30s, [&] { return !refusalBox().isEmpty(); })) << name << "\n"
+                                                                          << ReadFile(bootLog());
+        ASSERT_TRUE(answerOk(fromCorner)) << name;
+        if (c.windowManager)
+            ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok) << name;
+        EXPECT_TRUE(fieldHolds("9:1")) << name << ": the editor left the refused cell";
+
+        if (c.leave == kOtherTab)
+        {
+            ASSERT_TRUE(click(otherTabX, kTabStripY)) << name;
+            settle();
+            const bool noBox = refusalBox().isEmpty();
+            EXPECT_TRUE(noBox) << name << ": a box on leaving";
+            if (!noBox)
+                ASSERT_TRUE(answerOk(fromCorner)) << name;
+            picture(std::string("refused-cell-left-for-") + (fixtures ? "patch" : "fixtures"));
+            // The keys go into the other tab's dimmer cell: Return stores them there, with no box.
+            ASSERT_TRUE(editDimmer(otherDimmerRight, c.light, next(), "1:" + std::to_string(c.light)))
+                << name;
+            ASSERT_TRUE(type(c.typed)) << name;
+            ASSERT_TRUE(focusedKey("Return")) << name;
+            EXPECT_TRUE(refusalBox().isEmpty()) << name << ": a box for " << c.typed;
+            // Return opened the next light's cell: left without a store.
+            ASSERT_TRUE(focusedKey("Escape")) << name;
+            ASSERT_TRUE(click(tabX, kTabStripY)) << name;
+        }
+        else
+        {
+            // A window manager gives the window clicked the keyboard.
+            focusWindow("Commands");
+            ASSERT_TRUE(run("xdotool mousemove " + std::to_string(commandLine.x()) + " " +
+                            std::to_string(commandLine.y()) + " click 1")
+                            .ok)
+                << name;
+            settle();
+            const bool noBox = refusalBox().isEmpty();
+            EXPECT_TRUE(noBox) << name << ": a box on leaving";
+            if (!noBox)
+                ASSERT_TRUE(answerOk(fromCorner)) << name;
+            ASSERT_TRUE(type(c.typed)) << name;
+            EXPECT_TRUE(fieldHolds(c.typed)) << name << ": the keys did not reach the command line";
+            picture(std::string("refused-cell-left-for-command-line-") + c.tab);
+            ASSERT_TRUE(focusedKey("ctrl+a BackSpace")) << name;
+            ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok) << name;
+        }
+        // Back on light 8: its cell opens on the dimmer it kept, and no box comes.
+        EXPECT_TRUE(editDimmer(dimmerRight, 8, next(), "1:8")) << name << ": the refused text stayed";
+        EXPECT_TRUE(refusalBox().isEmpty()) << name << ": a box on coming back";
+        if (!refusalBox().isEmpty())
+            ASSERT_TRUE(answerOk(fromCorner)) << name;
+        ASSERT_TRUE(focusedKey("Escape")) << name;
+    }
+    picture("refused-cell-left");
+
+    // File, Save As...: lights 3 to 6 on the dimmers typed in the other tabs, light 8 on DMX 8.
+    const std::string saved = shows.file("refused-leave-saved.ksshow");
+    ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok);
+    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+    ASSERT_TRUE(fileDialog(7, saved)) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return std::filesystem::exists(saved); })) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    readShow(saved, [](KestraneDocument &show) {
+        const auto dimmerOf = [&](DWORD light) {
+            COMPtr<IFixtureComp> comp;
+            EXPECT_EQ(show.GetCompartments()->GetItemAs(light, IFixtureComp::iid, comp.putVoid()), S_OK);
+            DWORD dimmer = kNoIndex;
+            if (comp)
+                comp->GetDimmer(&dimmer);
+            return static_cast<LONG>(dimmer);
+        };
+        const std::map<DWORD, LONG> expected = {{2, 32}, {3, 43}, {4, 54}, {5, 65}, {6, 6}, {7, 7}, {8, 8}};
+        for (const auto &[light, dimmer] : expected)
+            EXPECT_EQ(dimmerOf(light), dimmer) << "light " << light + 1;
     });
 }
 
