@@ -28,7 +28,7 @@
 // opened from its file, its types not taken, a new show made), each also with an empty library ("empty"):
 // BM_FirstLibraryDialog: Setup, Fixture Library... through the show's class, the program's dialog shown,
 //   painted and closed (open_ms: until it showed). BM_FirstPalette: Setup, Fixture Pallete, the palette shown
-//   and painted. BM_ShowOpenedAtStart: a start that opens a show of three types (192 lights), the show read.
+//   and painted. BM_ShowOpenedAtStart: a start that opens a show of three types (60 lights), the show read.
 //   Each with the process's resident memory after it (rss_MB) and what the start and the first use added to
 //   it (used_MB). The memory freed before each start is handed back to the system, so the first use takes
 //   its memory afresh, as in a program just started.
@@ -40,11 +40,14 @@
 // half a second of the same with an empty library:
 //     bin/FixtureLibraryBench --benchmark_counters_tabular=true
 
+#include "host/explorer/UniversalNodeClass.h"
 #include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/document/GlobalSettingsDocumentClass.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
 #include "kscore/engine/EngineClassObjects.h"
+#include "kscore/explorer/ExplorerDocument.h"
+#include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/module/ShowClassWindows.h"
 #include "kscore/plan/FixtureLibraryPane.h"
@@ -58,6 +61,7 @@
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TComboBox.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
@@ -456,6 +460,12 @@ struct ProgramStart
         manager = tstdoc::NewManager();
         tstdoc::Application().applicationFolder = ORX::String(programFolder.path() + "/");
         RegisterEngineClassObjects();
+        // What the host and the core's module entry register at a start: the explorer's node model, the
+        // show's node classes and the explorer document's class, which every show carries.
+        static const bool explorer = SUCCEEDED(RegisterUniversalNodeClass(GetObjectFactory())) &&
+                                     SUCCEEDED(RegisterExplorerNodeClasses()) &&
+                                     SUCCEEDED(RegisterExplorerDocumentClass()) && RegisterSceneCueClass();
+        (void)explorer;
         libraryClass = COMPtr<GlobalSettingsDocumentClass>(new GlobalSettingsDocumentClass());
         KestraneDocumentClass::Setup setup;
         setup.runEngineThreads = false;
@@ -464,6 +474,10 @@ struct ProgramStart
         setup.windows.interfaceChooser = nullptr;
         setup.windows.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
         showClass = COMPtr<KestraneDocumentClass>(new KestraneDocumentClass(std::move(setup)));
+        // The shows' own notices (a show that does not read) are kept, not shown.
+        OperatorWindowOpeners openers;
+        openers.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
+        showClass->SetWindowOpeners(std::move(openers));
         if (manager->RegisterDocumentClass(libraryClass->GetFrameworkDocClass()) != S_OK ||
             manager->RegisterDocumentClass(showClass->GetFrameworkDocClass()) != S_OK)
             return;
@@ -498,8 +512,8 @@ struct ProgramStart
     KestraneDocument *adopt(const COMPtr<IDocument> &document)
     {
         shows.push_back(document);
-        const COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document.get());
-        return dynamic_cast<KestraneDocument *>(show.get());
+        const COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
+        return custom ? static_cast<KestraneDocument *>(custom.get()) : nullptr;
     }
     // The program's end: the shows closed, the manager shut down (the library document closes and is
     // written when it changed).
@@ -536,8 +550,10 @@ const std::string &RoadLibrary(long n)
     return n == 0 ? none : LibraryFile(n);
 }
 
-// A show of three types of a dozen attributes, 64 lights of each, saved as a show file by a program whose
-// library is empty: the file holds the three types its lights use.
+// A show of three types of a dozen attributes, kLightsOfEachType lights of each (as many as the show's values
+// hold), saved as a show file by a program whose library is empty: the file holds the three types its lights
+// use.
+constexpr DWORD kLightsOfEachType = 20;
 const std::string &ShowOfThreeTypes()
 {
     static std::string path;
@@ -551,7 +567,7 @@ const std::string &ShowOfThreeTypes()
     for (long i = 0; i < 3; ++i)
     {
         COMPtr<FixtureClass> type = LibraryType(900000 + i);
-        if (show->AddFixtures(static_cast<DWORD>(64 * i), false, 64, static_cast<IFixtureClass *>(type.get()),
+        if (show->AddFixtures(kNoIndex, false, kLightsOfEachType, static_cast<IFixtureClass *>(type.get()),
                               {}, ORX::String("Light"), 0) != S_OK)
             return path;
     }
@@ -592,7 +608,10 @@ void BM_FirstLibraryDialog(benchmark::State &state, bool empty)
         state.PauseTiming();
         auto start = std::make_unique<ProgramStart>(file);
         if (!start->Library() || !start->firstShow)
+        {
             state.SkipWithError("the program did not start with its library and a show");
+            break;
+        }
         ScriptedModalResponder responder;
         ScopedModalResponder scripted(responder);
         DWORD listed = 0;
@@ -611,7 +630,10 @@ void BM_FirstLibraryDialog(benchmark::State &state, bool empty)
         ++rounds;
         before = start->residentBefore;
         if (!responder.Surprises().empty() || responder.Dialogs().size() != 1 || (n > 0 && listed != 8))
+        {
             state.SkipWithError("the dialog did not list the library's categories");
+            break;
+        }
         start.reset();
         state.ResumeTiming();
     }
@@ -637,7 +659,10 @@ void BM_FirstPalette(benchmark::State &state, bool empty)
         state.PauseTiming();
         auto start = std::make_unique<ProgramStart>(file);
         if (!start->Library() || !start->firstShow)
+        {
             state.SkipWithError("the program did not start with its library and a show");
+            break;
+        }
         state.ResumeTiming();
         start->showClass->OnFixturePalette();
         QApplication::processEvents();
@@ -646,9 +671,16 @@ void BM_FirstPalette(benchmark::State &state, bool empty)
         before = start->residentBefore;
         FixturePalleteDlg *palette = FixturePalleteDlg::Modeless();
         if (!palette || palette->Logic().GroupKeys().size() != (n > 0 ? 8u : 0u))
+        {
             state.SkipWithError("the palette did not list the library's categories");
+            break;
+        }
+        // Without a main window the palette has no parent to delete it.
         if (palette)
+        {
             palette->Destroy(IDCANCEL);
+            delete palette;
+        }
         QApplication::processEvents();
         start.reset();
         state.ResumeTiming();
@@ -656,7 +688,7 @@ void BM_FirstPalette(benchmark::State &state, bool empty)
     RoadCounters(state, n, resident, before);
 }
 
-// BM_ShowOpenedAtStart: a start that names a show of three types (64 lights of each), with the library of n
+// BM_ShowOpenedAtStart: a start that names a show of three types (20 lights of each), with the library of n
 // types: the library document opened, then the show read, whose types join the library.
 void BM_ShowOpenedAtStart(benchmark::State &state, bool empty)
 {
@@ -675,7 +707,10 @@ void BM_ShowOpenedAtStart(benchmark::State &state, bool empty)
         state.PauseTiming();
         auto start = std::make_unique<ProgramStart>(file, false);
         if (!start->Library())
+        {
             state.SkipWithError("the program did not start with its library");
+            break;
+        }
         state.ResumeTiming();
         KestraneDocument *opened = start->OpenShow(show);
         state.PauseTiming();
@@ -686,8 +721,14 @@ void BM_ShowOpenedAtStart(benchmark::State &state, bool empty)
             fixtures->GetCount(&lights);
         DWORD types = 0;
         start->Library()->GetFixtureClasses()->GetCount(&types);
-        if (lights != 192 || types != static_cast<DWORD>(n) + 3)
-            state.SkipWithError("the show was not read whole, or its types did not join the library");
+        if (lights != 3 * kLightsOfEachType || types != static_cast<DWORD>(n) + 3)
+        {
+            const std::string why = "the show was not read whole (" + std::to_string(lights) +
+                                    " lights), or its types did not join the library (" +
+                                    std::to_string(types) + " types)";
+            state.SkipWithError(why.c_str());
+            break;
+        }
         start.reset();
         state.ResumeTiming();
     }
