@@ -16,33 +16,52 @@
 //   shown; the pane's grouping changed.
 //
 // BM_LibraryStart: the library document opened from its file at a start, as the show class opens it before
-// the
-//   main window shows; the file's size (MB). BM_LibraryFirstUse: after such a start, the types taken by the
-//   first window, show or import that uses them. BM_LibraryExit, BM_LibraryExitAfterUse: the program's end
-//   (the document closed) with the library unchanged, unused since the start and after its first use; the
-//   file must stay as it was. The files are written once by the program's own writer; `--write-library=PATH
+//   the main window shows; the file's size (MB). BM_LibraryFirstUse: after such a start, the types taken by
+//   the first window, show or import that uses them, alone. BM_LibraryExit, BM_LibraryExitAfterUse: the
+//   program's end (the document closed) with the library unchanged, unused since the start and after its
+//   first use; the file must stay as it was. The files are written once by the program's own writer;
+//   `--write-library=PATH
 //   [--types=N]` writes one of N types (40,000 unless told) for a start of the real program, and runs
 //   nothing.
+//
+// The user's road, from the state the program is in after a start with the library (the library document
+// opened from its file, its types not taken, a new show made), each also with an empty library ("empty"):
+// BM_FirstLibraryDialog: Setup, Fixture Library... through the show's class, the program's dialog shown,
+//   painted and closed (open_ms: until it showed). BM_FirstPalette: Setup, Fixture Pallete, the palette shown
+//   and painted. BM_ShowOpenedAtStart: a start that opens a show of three types (60 lights), the show read.
+//   Each with the process's resident memory after it (rss_MB) and what the start and the first use added to
+//   it (used_MB). The memory freed before each start is handed back to the system, so the first use takes
+//   its memory afresh, as in a program just started.
 //
 // What a Release build must hold at 40,000 types: the start within a second of an empty library's and no
 // worse than n log n; a change on disk within 5 s; each window opened and
 // regrouped within half a second; no measure growing worse than n log n. The window's thread is held longer
-// than a tenth of a second only under the progress box the program shows then:
+// than a tenth of a second only under the progress box the program shows then. The road measures each within
+// half a second of the same with an empty library:
 //     bin/FixtureLibraryBench --benchmark_counters_tabular=true
 
+#include "host/explorer/UniversalNodeClass.h"
 #include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/document/GlobalSettingsDocumentClass.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/document/class/KestraneDocumentClass.h"
 #include "kscore/engine/EngineClassObjects.h"
+#include "kscore/explorer/ExplorerDocument.h"
+#include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/module/ShowClassWindows.h"
 #include "kscore/plan/FixtureLibraryPane.h"
 #include "kscore/plan/LightingPlanView.h"
 #include "kscore/reports/exchange/FixtureLibraryText.h"
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "kscore/views/LightLibraryView.h"
 #include "platform/AtomicFile.h"
+#include "platform/owl/ModalService.h"
+#include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TComboBox.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
@@ -52,9 +71,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -404,6 +428,330 @@ void BM_LibraryFirstUse(benchmark::State &state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_LibraryFirstUse)->Apply(Sizes);
+
+// The process's resident memory, in MB.
+double ResidentMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// The program as a start leaves it, as far as the library and the shows go: the user's data folder holding
+// the library's file (none for an empty library), the library's class and the show's class registered with a
+// document manager as the program registers them, the show's class on the program's own dialogs, the library
+// document opened from its file and a new show made, as the program makes one at a start. The types of the
+// file are not taken yet. The freed memory of whatever ran before is handed back to the system first, so what
+// the first use takes is taken afresh, page by page, as in a program just started.
+struct ProgramStart
+{
+    // The library's file, copied into the data folder; none: no library file (the first start's empty one).
+    explicit ProgramStart(const std::string &libraryFile, bool newShow = true)
+    {
+        malloc_trim(0);
+        residentBefore = ResidentMB();
+        std::filesystem::create_directories(data.path() + "/Kestrane");
+        if (!libraryFile.empty())
+            std::filesystem::copy_file(
+                libraryFile, data.file(std::string("Kestrane/") + KestraneDocumentClass::kLibraryFileName));
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        manager = tstdoc::NewManager();
+        tstdoc::Application().applicationFolder = ORX::String(programFolder.path() + "/");
+        RegisterEngineClassObjects();
+        // What the host and the core's module entry register at a start: the explorer's node model, the
+        // show's node classes and the explorer document's class, which every show carries.
+        static const bool explorer = SUCCEEDED(RegisterUniversalNodeClass(GetObjectFactory())) &&
+                                     SUCCEEDED(RegisterExplorerNodeClasses()) &&
+                                     SUCCEEDED(RegisterExplorerDocumentClass()) && RegisterSceneCueClass();
+        (void)explorer;
+        libraryClass = COMPtr<GlobalSettingsDocumentClass>(new GlobalSettingsDocumentClass());
+        KestraneDocumentClass::Setup setup;
+        setup.runEngineThreads = false;
+        setup.windows = ShowClassWindows();
+        // No question is asked and no box shown: a benchmark has no user to answer them.
+        setup.windows.interfaceChooser = nullptr;
+        setup.windows.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
+        showClass = COMPtr<KestraneDocumentClass>(new KestraneDocumentClass(std::move(setup)));
+        // The shows' own notices (a show that does not read) are kept, not shown.
+        OperatorWindowOpeners openers;
+        openers.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
+        showClass->SetWindowOpeners(std::move(openers));
+        if (manager->RegisterDocumentClass(libraryClass->GetFrameworkDocClass()) != S_OK ||
+            manager->RegisterDocumentClass(showClass->GetFrameworkDocClass()) != S_OK)
+            return;
+        libraryClass->OnClassesRegistered(nullptr);
+        showClass->OnClassesRegistered(nullptr);
+        if (newShow)
+            firstShow = NewShow();
+    }
+    ~ProgramStart() { Exit(); }
+
+    // The library document, when the start opened one.
+    FixtureLibrary *Library() const
+    {
+        IKestraneSettingsDocument *settings = showClass ? showClass->GetSettingsDocument() : nullptr;
+        return settings ? settings->GetFixtureLibrary() : nullptr;
+    }
+    KestraneDocument *NewShow()
+    {
+        COMPtr<IDocument> document;
+        if (manager->NewDocument(nullptr, document.put()) != S_OK || !document)
+            return nullptr;
+        return adopt(document);
+    }
+    // A show file opened as File Open (or a start naming it) opens it.
+    KestraneDocument *OpenShow(const std::string &path)
+    {
+        COMPtr<IDocument> document;
+        if (FAILED(manager->OpenDocument(ORX::String(path), 0, 0, document.put())) || !document)
+            return nullptr;
+        return adopt(document);
+    }
+    KestraneDocument *adopt(const COMPtr<IDocument> &document)
+    {
+        shows.push_back(document);
+        const COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
+        return custom ? static_cast<KestraneDocument *>(custom.get()) : nullptr;
+    }
+    // The program's end: the shows closed, the manager shut down (the library document closes and is
+    // written when it changed).
+    void Exit()
+    {
+        if (!manager)
+            return;
+        for (COMPtr<IDocument> &show : shows)
+            show->Close();
+        shows.clear();
+        manager->Shutdown();
+        manager.reset();
+        tstdoc::Application().manager.reset();
+        showClass.reset();
+        libraryClass.reset();
+        QApplication::processEvents();
+    }
+
+    TempDir data{"library-bench-data"};
+    TempDir programFolder{"library-bench-program"};
+    COMPtr<ZafCoreDocManager> manager;
+    COMPtr<GlobalSettingsDocumentClass> libraryClass;
+    COMPtr<KestraneDocumentClass> showClass;
+    std::vector<COMPtr<IDocument>> shows;
+    std::vector<std::string> notices;
+    KestraneDocument *firstShow = nullptr;
+    double residentBefore = 0;
+};
+
+// The library's file for a road measure: none for the empty library, else the one of n types.
+const std::string &RoadLibrary(long n)
+{
+    static const std::string none;
+    return n == 0 ? none : LibraryFile(n);
+}
+
+// A show of three types of a dozen attributes, kLightsOfEachType lights of each (as many as the show's values
+// hold), saved as a show file by a program whose library is empty: the file holds the three types its lights
+// use.
+constexpr DWORD kLightsOfEachType = 20;
+const std::string &ShowOfThreeTypes()
+{
+    static std::string path;
+    if (!path.empty())
+        return path;
+    const std::string made = Folder().file("three-types.ksshow");
+    ProgramStart start({});
+    KestraneDocument *show = start.firstShow;
+    if (!show)
+        return path;
+    for (long i = 0; i < 3; ++i)
+    {
+        COMPtr<FixtureClass> type = LibraryType(900000 + i);
+        if (show->AddFixtures(kNoIndex, false, kLightsOfEachType, static_cast<IFixtureClass *>(type.get()),
+                              {}, ORX::String("Light"), 0) != S_OK)
+            return path;
+    }
+    if (show->SaveAs(ORX::String(made), KestraneDocument::kShowFileType, 0, 0) == S_OK)
+        path = made;
+    return path;
+}
+
+// What each road measure leaves in the counters: the resident memory of the process after the first use
+// (rss_MB) and what the start and the first use added to it (used_MB), each of the last round.
+void RoadCounters(benchmark::State &state, long n, double resident, double before)
+{
+    state.counters["rss_MB"] = resident;
+    state.counters["used_MB"] = resident - before;
+    if (n > 0)
+        state.SetComplexityN(n);
+}
+
+// BM_FirstLibraryDialog: after a start with the library of n types (0: an empty one), Setup, Fixture
+// Library... for the first time: the show's class runs the program's "Fixture Library" dialog over the
+// library's types; the time until the dialog is shown and painted (open_ms) and until it is closed again and
+// the library kept (the measure), as the program holds its window for both.
+void BM_FirstLibraryDialog(benchmark::State &state, bool empty)
+{
+    const long n = empty ? 0 : state.range(0);
+    const std::string &file = RoadLibrary(n);
+    if (n > 0 && file.empty())
+    {
+        state.SkipWithError("the library's file was not written");
+        return;
+    }
+    double resident = 0;
+    double before = 0;
+    double opened = 0;
+    long rounds = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto start = std::make_unique<ProgramStart>(file);
+        if (!start->Library() || !start->firstShow)
+        {
+            state.SkipWithError("the program did not start with its library and a show");
+            break;
+        }
+        ScriptedModalResponder responder;
+        ScopedModalResponder scripted(responder);
+        DWORD listed = 0;
+        const auto begun = std::chrono::steady_clock::now();
+        responder.WorkDialog([&](TDialog &dialog) {
+            dialog.Show(SW_SHOW);
+            QApplication::processEvents();
+            opened += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+            resident = ResidentMB();
+            listed = static_cast<DWORD>(dynamic_cast<FixtureLibraryDlg &>(dialog).Logic().GroupKeys().size());
+            dialog.CloseWindow(IDOK);
+        });
+        state.ResumeTiming();
+        start->showClass->OnFixtureLibrary();
+        state.PauseTiming();
+        ++rounds;
+        before = start->residentBefore;
+        if (!responder.Surprises().empty() || responder.Dialogs().size() != 1 || (n > 0 && listed != 8))
+        {
+            state.SkipWithError("the dialog did not list the library's categories");
+            break;
+        }
+        start.reset();
+        state.ResumeTiming();
+    }
+    state.counters["open_ms"] = 1000.0 * opened / static_cast<double>(std::max(rounds, 1L));
+    RoadCounters(state, n, resident, before);
+}
+
+// BM_FirstPalette: after such a start, Setup, Fixture Pallete for the first time: the show's class opens the
+// program's modeless "Fixture Pallete" over the show in front, shown and painted.
+void BM_FirstPalette(benchmark::State &state, bool empty)
+{
+    const long n = empty ? 0 : state.range(0);
+    const std::string &file = RoadLibrary(n);
+    if (n > 0 && file.empty())
+    {
+        state.SkipWithError("the library's file was not written");
+        return;
+    }
+    double resident = 0;
+    double before = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto start = std::make_unique<ProgramStart>(file);
+        if (!start->Library() || !start->firstShow)
+        {
+            state.SkipWithError("the program did not start with its library and a show");
+            break;
+        }
+        state.ResumeTiming();
+        start->showClass->OnFixturePalette();
+        QApplication::processEvents();
+        state.PauseTiming();
+        resident = ResidentMB();
+        before = start->residentBefore;
+        FixturePalleteDlg *palette = FixturePalleteDlg::Modeless();
+        if (!palette || palette->Logic().GroupKeys().size() != (n > 0 ? 8u : 0u))
+        {
+            state.SkipWithError("the palette did not list the library's categories");
+            break;
+        }
+        // Without a main window the palette has no parent to delete it.
+        if (palette)
+        {
+            palette->Destroy(IDCANCEL);
+            delete palette;
+        }
+        QApplication::processEvents();
+        start.reset();
+        state.ResumeTiming();
+    }
+    RoadCounters(state, n, resident, before);
+}
+
+// BM_ShowOpenedAtStart: a start that names a show of three types (20 lights of each), with the library of n
+// types: the library document opened, then the show read, whose types join the library.
+void BM_ShowOpenedAtStart(benchmark::State &state, bool empty)
+{
+    const long n = empty ? 0 : state.range(0);
+    const std::string &file = RoadLibrary(n);
+    const std::string &show = ShowOfThreeTypes();
+    if ((n > 0 && file.empty()) || show.empty())
+    {
+        state.SkipWithError("the library's or the show's file was not written");
+        return;
+    }
+    double resident = 0;
+    double before = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto start = std::make_unique<ProgramStart>(file, false);
+        if (!start->Library())
+        {
+            state.SkipWithError("the program did not start with its library");
+            break;
+        }
+        state.ResumeTiming();
+        KestraneDocument *opened = start->OpenShow(show);
+        state.PauseTiming();
+        resident = ResidentMB();
+        before = start->residentBefore;
+        DWORD lights = 0;
+        if (IContainer *fixtures = opened ? opened->GetFixtures() : nullptr)
+            fixtures->GetCount(&lights);
+        DWORD types = 0;
+        start->Library()->GetFixtureClasses()->GetCount(&types);
+        if (lights != 3 * kLightsOfEachType || types != static_cast<DWORD>(n) + 3)
+        {
+            const std::string why = "the show was not read whole (" + std::to_string(lights) +
+                                    " lights), or its types did not join the library (" +
+                                    std::to_string(types) + " types)";
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        start.reset();
+        state.ResumeTiming();
+    }
+    RoadCounters(state, n, resident, before);
+}
+
+// Each road measure at the three sizes (the growth fitted to them) and with an empty library.
+void RoadSizes(benchmark::internal::Benchmark *timed)
+{
+    for (long n : {2500L, 10000L, 40000L})
+        timed->Arg(n);
+    timed->Complexity()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+void EmptyRoad(benchmark::internal::Benchmark *timed)
+{
+    timed->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+BENCHMARK_CAPTURE(BM_FirstLibraryDialog, empty, true)->Apply(EmptyRoad);
+BENCHMARK_CAPTURE(BM_FirstLibraryDialog, library, false)->Apply(RoadSizes);
+BENCHMARK_CAPTURE(BM_FirstPalette, empty, true)->Apply(EmptyRoad);
+BENCHMARK_CAPTURE(BM_FirstPalette, library, false)->Apply(RoadSizes);
+BENCHMARK_CAPTURE(BM_ShowOpenedAtStart, empty, true)->Apply(EmptyRoad);
+BENCHMARK_CAPTURE(BM_ShowOpenedAtStart, library, false)->Apply(RoadSizes);
 
 // BM_LibraryExit, BM_LibraryExitAfterUse: the program's end with the library unchanged, after a start that
 // used nothing of it and after one whose windows listed it: the document closed. The file must stay as it

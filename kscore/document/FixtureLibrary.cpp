@@ -331,7 +331,11 @@ void FixtureLibrary::takeTypes(PendingStream &pending)
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[manufacturer, type] : ordered)
         mTypes->Append(type.get());
-    MarkKept();
+    // The stream of the types as taken is kept, once: a library that is only read holds no second copy of
+    // it, nor the memory it was made in.
+    if (makeStream(nullptr))
+        mKept = keep(std::move(mMade));
+    forgetMaking();
     // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
     if (separated)
         mKept.reset();
@@ -404,7 +408,12 @@ bool FixtureLibrary::makeStream(WorkProgress *progress) const
 bool FixtureLibrary::Changed() const
 {
     // Types not yet taken are as the file has them.
-    return !mPending && !mReadFailed && makeStream(nullptr) && (!mKept || mMade != *mKept);
+    if (mPending || mReadFailed || !makeStream(nullptr))
+        return false;
+    if (!mKept || mMade != *mKept)
+        return true;
+    forgetMaking();
+    return false;
 }
 
 void FixtureLibrary::MarkKept()
@@ -412,6 +421,12 @@ void FixtureLibrary::MarkKept()
     // Types not yet taken are in the file as they are.
     if (!mPending && makeStream(nullptr))
         mKept = keep(mMade);
+}
+
+void FixtureLibrary::forgetMaking() const
+{
+    mMade = std::vector<BYTE>();
+    mScratch.reset();
 }
 
 std::shared_ptr<std::vector<BYTE>> FixtureLibrary::keep(std::vector<BYTE> bytes) const
@@ -429,8 +444,13 @@ std::shared_ptr<std::vector<BYTE>> FixtureLibrary::keep(std::vector<BYTE> bytes)
 std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress *progress)
 {
     // Types not yet taken are as the file has them, so an unused library is never written.
-    if (mPending || mReadFailed || !makeStream(progress) || (mKept && mMade == *mKept))
+    if (mPending || mReadFailed || !makeStream(progress))
         return nullptr;
+    if (mKept && mMade == *mKept)
+    {
+        forgetMaking();
+        return nullptr;
+    }
     // The stream made becomes the one kept, shared with the writer that takes it to the file. The one kept
     // before lends its memory to a later stream made, once nobody holds it any longer.
     mKept = keep(std::move(mMade));

@@ -108,14 +108,18 @@ private:
     // Makes the stream's bytes in mMade; false, mMade empty, when they cannot be made or are being made
     // already (a call from within the progress).
     bool makeStream(WorkProgress *progress) const;
+    // Lets go of the stream made and of the memory it was made in: a making that found the library as kept
+    // (nothing changed) leaves the library holding its stream once, not three or four times over.
+    void forgetMaking() const;
     // The bytes as the stream kept, their memory handed back to mSpare when the last holder lets them go.
     std::shared_ptr<std::vector<BYTE>> keep(std::vector<BYTE> bytes) const;
 
     COMPtr<IContainer> mTypes;
     // The stream as last read or kept; null when that is not known to be in the file.
     std::shared_ptr<std::vector<BYTE>> mKept;
-    // The stream as last made, and the memory it is made in: kept from one making to the next, since tens
-    // of megabytes taken afresh each time cost more in page faults than in writing them.
+    // The stream as last made, and the memory it is made in: kept from one making to the next while the
+    // library changes, since tens of megabytes taken afresh for each change cost more in page faults than in
+    // writing them; let go when a making finds nothing changed.
     mutable std::vector<BYTE> mMade;
     // The memory of a stream kept before, for mMade to take once nobody holds that stream any longer. The
     // writer's thread may be the last to let it go, so it comes back under the lock: only then has that

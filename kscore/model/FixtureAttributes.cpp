@@ -1,61 +1,111 @@
 #include "kscore/model/FixtureAttributes.h"
 
+#include <utility>
+
+const AttributeSlot FixtureAttributes::kEmptySlot{};
+
 FixtureAttributes::FixtureAttributes()
 {
-    mSlots[kAttributeIntensity].byteOffset = 0;
-    mSlots[kAttributeIntensity].impl = kImpl8;
-    mUsed.set(kAttributeIntensity);
+    AttributeSlot &intensity = hold(kAttributeIntensity).slot;
+    intensity.byteOffset = 0;
+    intensity.impl = kImpl8;
 }
 
-FixtureAttributes::FixtureAttributes(const FixtureAttributes &other)
-    : mSlots(other.mSlots), mNamedValues(other.mNamedValues), mUsed(other.mUsed)
+FixtureAttributes::FixtureAttributes(const FixtureAttributes &other) : mUsed(other.mUsed)
 {
-    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
-        if (other.mControls[type])
-            mControls[type] = std::make_unique<ControlEntry>(*other.mControls[type]);
+    mEntries.reserve(other.mEntries.size());
+    for (const std::unique_ptr<Entry> &entry : other.mEntries)
+    {
+        auto copy = std::make_unique<Entry>();
+        copy->type = entry->type;
+        copy->slot = entry->slot;
+        copy->values = entry->values;
+        if (entry->control)
+            copy->control = std::make_unique<ControlEntry>(*entry->control);
+        mEntries.push_back(std::move(copy));
+    }
 }
 
 FixtureAttributes &FixtureAttributes::operator=(const FixtureAttributes &other)
 {
+    if (this != &other)
+        *this = FixtureAttributes(other);
+    return *this;
+}
+
+FixtureAttributes::FixtureAttributes(FixtureAttributes &&other) noexcept
+    : mEntries(std::move(other.mEntries)), mUsed(other.mUsed)
+{
+    other.mEntries.clear();
+    other.mUsed.reset();
+}
+
+FixtureAttributes &FixtureAttributes::operator=(FixtureAttributes &&other) noexcept
+{
     if (this == &other)
         return *this;
-    mSlots = other.mSlots;
-    mNamedValues = other.mNamedValues;
+    mEntries = std::move(other.mEntries);
     mUsed = other.mUsed;
-    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
-        mControls[type] =
-            other.mControls[type] ? std::make_unique<ControlEntry>(*other.mControls[type]) : nullptr;
+    other.mEntries.clear();
+    other.mUsed.reset();
     return *this;
+}
+
+FixtureAttributes::~FixtureAttributes() = default;
+
+FixtureAttributes::Entry &FixtureAttributes::hold(DWORD type)
+{
+    const DWORD at = rank(type);
+    if (mUsed.test(type))
+        return *mEntries[at];
+    auto entry = std::make_unique<Entry>();
+    entry->type = type;
+    Entry &made = *entry;
+    mEntries.insert(mEntries.begin() + at, std::move(entry));
+    mUsed.set(type);
+    return made;
+}
+
+AttributeSlot *FixtureAttributes::Slot(DWORD type)
+{
+    return type < kAttributeTypeCount ? &hold(type).slot : nullptr;
 }
 
 void FixtureAttributes::Empty()
 {
-    mSlots.fill(AttributeSlot{});
+    for (const std::unique_ptr<Entry> &entry : mEntries)
+        entry->slot = AttributeSlot{};
     ForgetUnusedTypes();
 }
 
 void FixtureAttributes::ForgetUnusedTypes()
 {
-    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
-        if (mUsed.test(type) && mSlots[type] == AttributeSlot{} && !mNamedValues[type] && !mControls[type])
-            mUsed.reset(type);
+    std::erase_if(mEntries, [this](const std::unique_ptr<Entry> &entry) {
+        if (!isEmpty(*entry))
+            return false;
+        mUsed.reset(entry->type);
+        return true;
+    });
 }
 
 DWORD FixtureAttributes::ValueBytes() const
 {
     DWORD bytes = 0;
-    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
-        if (IsLaidOut(type))
-            bytes += ImplSize(mSlots[type].impl);
+    for (const std::unique_ptr<Entry> &entry : mEntries)
+        if (IsLaidOut(entry->type))
+            bytes += ImplSize(entry->slot.impl);
     return bytes;
 }
 
 DWORD FixtureAttributes::AssignByteOffsets()
 {
     DWORD offset = 0;
-    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
+    for (const std::unique_ptr<Entry> &entry : mEntries)
     {
-        AttributeSlot &slot = mSlots[type];
+        const DWORD type = entry->type;
+        if (type == 0)
+            continue;
+        AttributeSlot &slot = entry->slot;
         if (type == kAttributeCheckSum || type == kAttributeCheckSum2)
             slot.byteOffset = AttributeSlot::kNoOffset;
         if (!IsLaidOut(type))
@@ -69,8 +119,8 @@ DWORD FixtureAttributes::AssignByteOffsets()
 DWORD FixtureAttributes::CountImplemented() const
 {
     DWORD count = 0;
-    for (const AttributeSlot &slot : mSlots)
-        if (slot.impl != kImplNone)
+    for (const std::unique_ptr<Entry> &entry : mEntries)
+        if (entry->slot.impl != kImplNone)
             ++count;
     return count;
 }
@@ -79,17 +129,17 @@ void FixtureAttributes::SetNamedValues(DWORD type, ADJ::DiscreteData *values)
 {
     if (type >= kAttributeTypeCount)
         return;
-    mNamedValues[type] = UTIL::RefPtr<ADJ::DiscreteData>(values);
-    if (values)
-        mUsed.set(type);
+    // Taking a list away from a type the table does not hold leaves it so.
+    if (!values && !mUsed.test(type))
+        return;
+    hold(type).values = UTIL::RefPtr<ADJ::DiscreteData>(values);
 }
 
 void FixtureAttributes::SetControlEntry(DWORD type, const ORX::String &kind, const ORX::String &parameters)
 {
     if (type >= kAttributeTypeCount)
         return;
-    mControls[type] = std::make_unique<ControlEntry>(ControlEntry{kind, parameters});
-    mUsed.set(type);
+    hold(type).control = std::make_unique<ControlEntry>(ControlEntry{kind, parameters});
 }
 
 ORX::String FixtureAttributes::AttributeName(DWORD type) const

@@ -71,12 +71,11 @@ FixtureClass::FixtureClass(const FixtureClass &source)
     : ComObject(static_cast<const AdjusterSite &>(source)), mAttributes(source.mAttributes),
       mName(source.mName), mManufacturer(source.mManufacturer), mCategory(source.mCategory),
       mWeight(source.mWeight), mPower(source.mPower), mSymbolDrawing(source.mSymbolDrawing), mId(source.mId),
-      mGelSize(source.mGelSize), mBeamKind(source.mBeamKind), mBeamMax(source.mBeamMax),
-      mBeamMin(source.mBeamMin), mFieldMax(source.mFieldMax), mFieldMin(source.mFieldMin),
-      mBeamVertical(source.mBeamVertical), mFieldVertical(source.mFieldVertical), mPanRange(source.mPanRange),
-      mTiltRange(source.mTiltRange), mCompartments(source.mCompartments), mKind(source.mKind),
-      mImage(source.mImage), mSymbol(source.mSymbol), mAccessories(source.mAccessories),
-      mHomeTilt(source.mHomeTilt), mHomePan(source.mHomePan)
+      mGelSize(source.mGelSize), mBeamKind(source.mBeamKind),
+      mAngles(source.mAngles ? std::make_unique<Angles>(*source.mAngles) : nullptr),
+      mCompartments(source.mCompartments), mKind(source.mKind), mImage(source.mImage),
+      mSymbol(source.mSymbol), mAccessories(source.mAccessories), mHomeTilt(source.mHomeTilt),
+      mHomePan(source.mHomePan)
 {
     enrol();
 }
@@ -104,6 +103,18 @@ FixtureClass::~FixtureClass()
     FixtureClassRegistry::Remove(this);
 }
 
+void FixtureClass::SetGuid(const GUID &id)
+{
+    mId = id;
+    FixtureClassRegistry::Refile(this);
+}
+
+void FixtureClass::MarkPlaceholder()
+{
+    mPlaceholder = true;
+    FixtureClassRegistry::Refile(this);
+}
+
 void FixtureClass::setUpAdjusters()
 {
     mWeight.SetRange(100.0, 100000.0, 100.0);
@@ -112,30 +123,56 @@ void FixtureClass::setUpAdjusters()
     mWeight.SetPrefixAllowed(true);
     mWeight.SetDefaultPrefix(u'K');
     mWeight.SetDouble(1000.0, false);
-    struct Angle
+}
+
+FixtureClass::Angles::Angles()
+{
+    constexpr DWORD kIds[] = {kBeamMaxId,      kBeamMinId,       kFieldMaxId, kFieldMinId,
+                              kBeamVerticalId, kFieldVerticalId, kPanRangeId, kTiltRangeId};
+    const std::array<ADJ::Double *, 8> all = InOrder();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i]->SetIds(kIds[i], 0x82000000 | (kIds[i] & 0xFF));
+}
+
+FixtureClass::Angles &FixtureClass::angles()
+{
+    if (!mAngles)
     {
-        Adjuster *adjuster;
-        DWORD id;
-    };
-    const Angle angles[] = {{&mBeamMax, kBeamMaxId},           {&mBeamMin, kBeamMinId},
-                            {&mFieldMax, kFieldMaxId},         {&mFieldMin, kFieldMinId},
-                            {&mBeamVertical, kBeamVerticalId}, {&mFieldVertical, kFieldVerticalId},
-                            {&mPanRange, kPanRangeId},         {&mTiltRange, kTiltRangeId}};
-    for (const Angle &a : angles)
-        a.adjuster->SetIds(a.id, 0x82000000 | (a.id & 0xFF));
+        mAngles = std::make_unique<Angles>();
+        listAdjusters();
+    }
+    return *mAngles;
+}
+
+const FixtureClass::Angles &FixtureClass::anglesOrDefaults() const
+{
+    static const Angles *const defaults = new Angles();
+    return mAngles ? *mAngles : *defaults;
 }
 
 void FixtureClass::enrol()
 {
     FixtureClassRegistry::Add(this);
-    for (Adjuster *adjuster : std::initializer_list<Adjuster *>{&mWeight, &mBeamMax, &mBeamMin, &mFieldMax,
-                                                                &mFieldMin, &mBeamVertical, &mFieldVertical,
-                                                                &mName, &mManufacturer, &mCategory})
+    listAdjusters();
+}
+
+void FixtureClass::listAdjusters()
+{
+    RemoveAdjusters();
+    AddAdjuster(&mWeight);
+    if (mAngles)
+        for (Adjuster *angle : {&mAngles->beamMax, &mAngles->beamMin, &mAngles->fieldMax, &mAngles->fieldMin,
+                                &mAngles->beamVertical, &mAngles->fieldVertical})
+            AddAdjuster(angle);
+    for (Adjuster *adjuster : {&mName, &mManufacturer, &mCategory})
         AddAdjuster(adjuster);
     // The ranges are offered only to a type with pan or tilt and are not listed among the site's adjusters,
     // but they are this type's (not a copied source's): their changes reach the type as the others' do.
-    mPanRange.SetSite(this);
-    mTiltRange.SetSite(this);
+    if (mAngles)
+    {
+        mAngles->panRange.SetSite(this);
+        mAngles->tiltRange.SetSite(this);
+    }
 }
 
 void FixtureClass::OnAdjusterChanged(IAdjuster *, bool)
@@ -388,8 +425,8 @@ HRESULT FixtureClass::GetSummary(FixtureClassSummary *out)
 {
     if (!out)
         return E_POINTER;
-    out->panRange = static_cast<float>(mPanRange.Value());
-    out->tiltRange = static_cast<float>(mTiltRange.Value());
+    out->panRange = static_cast<float>(anglesOrDefaults().panRange.Value());
+    out->tiltRange = static_cast<float>(anglesOrDefaults().tiltRange.Value());
     out->power = mPower;
     out->multiAttribute = IsMultiAttribute() ? 1 : 0;
     out->weight = static_cast<float>(mWeight.Value());
@@ -419,21 +456,62 @@ HRESULT FixtureClass::SetHomePanTilt(DWORD pan, DWORD tilt)
 
 AngleAdjuster &FixtureClass::BeamAngle(DWORD adjusterId)
 {
+    Angles &all = angles();
     switch (adjusterId)
     {
     case kBeamMinId:
-        return mBeamMin;
+        return all.beamMin;
     case kFieldMaxId:
-        return mFieldMax;
+        return all.fieldMax;
     case kFieldMinId:
-        return mFieldMin;
+        return all.fieldMin;
     case kBeamVerticalId:
-        return mBeamVertical;
+        return all.beamVertical;
     case kFieldVerticalId:
-        return mFieldVertical;
+        return all.fieldVertical;
     default:
-        return mBeamMax;
+        return all.beamMax;
     }
+}
+
+TiltPanAngleAdjuster &FixtureClass::PanRange()
+{
+    return angles().panRange;
+}
+
+TiltPanAngleAdjuster &FixtureClass::TiltRange()
+{
+    return angles().tiltRange;
+}
+
+HRESULT FixtureClass::EnumAdjusters(IEnumIAdjuster **out)
+{
+    angles();
+    return AdjusterSite::EnumAdjusters(out);
+}
+
+HRESULT FixtureClass::SaveState(IAdjusterSiteState **out)
+{
+    angles();
+    return AdjusterSite::SaveState(out);
+}
+
+HRESULT FixtureClass::RestoreState(IAdjusterSiteState *state)
+{
+    angles();
+    return AdjusterSite::RestoreState(state);
+}
+
+HRESULT FixtureClass::SetAdjusterValue(DWORD id, const PropertyValue &value)
+{
+    angles();
+    return AdjusterSite::SetAdjusterValue(id, value);
+}
+
+HRESULT FixtureClass::GetAdjusterValue(DWORD id, PropertyValue *value)
+{
+    angles();
+    return AdjusterSite::GetAdjusterValue(id, value);
 }
 
 HRESULT FixtureClass::GetAdjuster(DWORD id, IAdjuster **out)
@@ -444,6 +522,10 @@ HRESULT FixtureClass::GetAdjuster(DWORD id, IAdjuster **out)
     Adjuster *offered = nullptr;
     switch (id)
     {
+    case kBeamMaxId:
+    case kFieldMaxId:
+        offered = &BeamAngle(id);
+        break;
     case kBeamMinId:
     case kFieldMinId:
         offered = mBeamKind == kBeamAdjustable ? &BeamAngle(id) : nullptr;
@@ -459,10 +541,10 @@ HRESULT FixtureClass::GetAdjuster(DWORD id, IAdjuster **out)
         *out = NewTextAdjuster(kSymbolId, mSymbol);
         return S_OK;
     case kPanRangeId:
-        offered = mAttributes.HasAttribute(kAttributePan) ? &mPanRange : nullptr;
+        offered = mAttributes.HasAttribute(kAttributePan) ? &PanRange() : nullptr;
         break;
     case kTiltRangeId:
-        offered = mAttributes.HasAttribute(kAttributeTilt) ? &mTiltRange : nullptr;
+        offered = mAttributes.HasAttribute(kAttributeTilt) ? &TiltRange() : nullptr;
         break;
     default:
         return AdjusterSite::GetAdjuster(id, out);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -137,6 +138,12 @@ public:
     // IAdjusterSite: the beam angles that the beam kind does not use, and the pan and tilt ranges of a
     // type without pan or tilt, are not offered; image and symbol are offered as new text adjusters.
     HRESULT GetAdjuster(DWORD id, IAdjuster **out) override;
+    // The site's list, state and values, with the angles among them (made for it when not yet made).
+    HRESULT EnumAdjusters(IEnumIAdjuster **out) override;
+    HRESULT SaveState(IAdjusterSiteState **out) override;
+    HRESULT RestoreState(IAdjusterSiteState *state) override;
+    HRESULT SetAdjusterValue(DWORD id, const PropertyValue &value) override;
+    HRESULT GetAdjusterValue(DWORD id, PropertyValue *value) override;
     // Any field of the type that changes (through an adjuster, its undo or redo, or a setter below) tells
     // the site's observers, so that a list of types follows an edit made in any window.
     void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
@@ -159,14 +166,16 @@ public:
     const FixtureAttributes &Attributes() const { return mAttributes; }
     FixtureAttributes &Attributes() { return mAttributes; }
     const GUID &Guid() const { return mId; }
-    void SetGuid(const GUID &id) { mId = id; }
+    void SetGuid(const GUID &id);
     ADJ::StringAdjuster &Name() { return mName; }
     ADJ::StringAdjuster &Manufacturer() { return mManufacturer; }
     ADJ::StringAdjuster &Category() { return mCategory; }
     ADJ::Double &Weight() { return mWeight; }
     AngleAdjuster &BeamAngle(DWORD adjusterId);
-    TiltPanAngleAdjuster &PanRange() { return mPanRange; }
-    TiltPanAngleAdjuster &TiltRange() { return mTiltRange; }
+    TiltPanAngleAdjuster &PanRange();
+    TiltPanAngleAdjuster &TiltRange();
+    // Whether the angles' adjusters are made (something asked for one, or the type has angles of its own).
+    bool HasAngleAdjusters() const { return mAngles != nullptr; }
     void SetPower(DWORD watts);
     void SetGelSize(DWORD packed);
     DWORD Compartments() const { return mCompartments; }
@@ -176,7 +185,7 @@ public:
     // Whether the type only stands in for one that was missing when a fixture of it was read
     // (ResolveFixtureClass): it is no type of the show's or of a library's, and is not stored as one.
     bool IsPlaceholder() const { return mPlaceholder; }
-    void MarkPlaceholder() { mPlaceholder = true; }
+    void MarkPlaceholder();
     struct Accessories
     {
         bool hasBarnDoors = true;
@@ -188,9 +197,42 @@ public:
     void SetAccessoryFlags(const Accessories &flags);
 
 private:
+    // The beam and field angles and the pan and tilt ranges. Most types keep the angles a fresh type has (the
+    // text forms carry none), so their adjusters, the larger part of a type, are made only when something
+    // asks for one of them or the type is given other angles; until then each angle is its default.
+    struct Angles
+    {
+        Angles();
+        AngleAdjuster beamMax;
+        AngleAdjuster beamMin;
+        AngleAdjuster fieldMax;
+        AngleAdjuster fieldMin;
+        AngleAdjuster beamVertical;
+        AngleAdjuster fieldVertical;
+        TiltPanAngleAdjuster panRange;
+        TiltPanAngleAdjuster tiltRange;
+        // In the stored form's order.
+        std::array<ADJ::Double *, 8> InOrder()
+        {
+            return {&beamMax,      &beamMin,       &fieldMax, &fieldMin,
+                    &beamVertical, &fieldVertical, &panRange, &tiltRange};
+        }
+        std::array<const ADJ::Double *, 8> InOrder() const
+        {
+            return {&beamMax,      &beamMin,       &fieldMax, &fieldMin,
+                    &beamVertical, &fieldVertical, &panRange, &tiltRange};
+        }
+    };
+    // The angles' adjusters, made (and listed on the site) when not yet made.
+    Angles &angles();
+    // The angles' adjusters when made, else those of a fresh type (never changed).
+    const Angles &anglesOrDefaults() const;
+
     ~FixtureClass() override;
     void setUpAdjusters();
     void enrol();
+    // The site's list in its order: weight, the six beam angles (when made), name, manufacturer, category.
+    void listAdjusters();
     HRESULT save(IBinOutStream *stream, bool compact);
 
     FixtureAttributes mAttributes;
@@ -203,14 +245,7 @@ private:
     GUID mId;
     DWORD mGelSize = 0;
     DWORD mBeamKind = kBeamAdjustable;
-    AngleAdjuster mBeamMax;
-    AngleAdjuster mBeamMin;
-    AngleAdjuster mFieldMax;
-    AngleAdjuster mFieldMin;
-    AngleAdjuster mBeamVertical;
-    AngleAdjuster mFieldVertical;
-    TiltPanAngleAdjuster mPanRange;
-    TiltPanAngleAdjuster mTiltRange;
+    std::unique_ptr<Angles> mAngles;
     DWORD mCompartments = 1;
     DWORD mKind = 0;
     ORX::String mImage;

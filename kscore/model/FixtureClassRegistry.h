@@ -1,7 +1,8 @@
 #pragma once
 // Every living fixture type, in creation order: fixtures find their type here by GUID when a show
-// loads. Types enter and leave it themselves (their constructors and destructor). Used from one thread
-// at a time, like the types themselves.
+// loads, each in constant time. Types enter and leave it themselves (their constructors and destructor),
+// and tell it when their id or their being a stand-in changes. Used from one thread at a time, like the
+// types themselves.
 
 #include "kscore/model/IFixtureClass.h"
 #include "platform/com/COMPtr.h"
@@ -13,6 +14,8 @@ class FixtureClass;
 namespace FixtureClassRegistry {
 void Add(FixtureClass *type);
 void Remove(FixtureClass *type);
+// The type's id, or its being a stand-in, may have changed: it is found by what it has now.
+void Refile(FixtureClass *type);
 // The living types, oldest first.
 const std::vector<FixtureClass *> &Types();
 } // namespace FixtureClassRegistry

@@ -163,8 +163,14 @@ void ReadAllSlots(FieldReader &in, FixtureAttributes &table)
 {
     std::vector<BYTE> bytes(kSlotBytes);
     in.Bytes(bytes.data(), kSlotBytes);
+    // Only the slots that are not empty take room in the table.
     for (DWORD type = 0; in.Ok() && type < kAttributeTypeCount; ++type)
-        ReadSlotWords(&bytes[type * kSlotWords * 4], *table.Slot(type));
+    {
+        AttributeSlot slot;
+        ReadSlotWords(&bytes[type * kSlotWords * 4], slot);
+        if (!(slot == AttributeSlot{}))
+            *table.Slot(type) = slot;
+    }
 }
 
 // The slots of the compact form: a count, then that many slots that are not empty, each its type number
@@ -203,9 +209,13 @@ void ReadTable(FieldReader &in, FixtureAttributes &table, DWORD version)
         ReadAllSlots(in, table);
     if (!in.Ok())
         return;
+    // The types the table holds; every other has an empty slot, which is no damage.
+    const std::bitset<kAttributeTypeCount> &held = table.UsedTypes();
     for (DWORD type = 0; type < kAttributeTypeCount; ++type)
     {
-        const AttributeSlot &slot = *table.Slot(type);
+        if (!held.test(type))
+            continue;
+        const AttributeSlot &slot = *std::as_const(table).Slot(type);
         // Type 0 is never an attribute.
         if (!IsImplCode(slot.impl) || (type == 0 && slot.impl != kImplNone))
             in.Fail(kDamaged);
@@ -315,7 +325,7 @@ HRESULT FixtureClass::Load(IBinInStream *stream)
     mName.SetText(f.name, false);
     mManufacturer.SetText(f.manufacturer, false);
     mPower = f.power;
-    mId = f.id;
+    SetGuid(f.id);
     mAccessories = f.accessories;
     mGelSize = f.gelSize;
     mCategory.SetText(f.category, false);
@@ -323,7 +333,7 @@ HRESULT FixtureClass::Load(IBinInStream *stream)
         mCompartments = *f.compartments;
     mKind = f.kind;
     if (f.table)
-        mAttributes = *f.table;
+        mAttributes = std::move(*f.table);
     else
     {
         mAttributes = FixtureAttributes();
@@ -334,10 +344,18 @@ HRESULT FixtureClass::Load(IBinInStream *stream)
     if (f.beamKind)
     {
         mBeamKind = *f.beamKind;
-        Adjuster *angles[] = {&mBeamMax,      &mBeamMin,       &mFieldMax, &mFieldMin,
-                              &mBeamVertical, &mFieldVertical, &mPanRange, &mTiltRange};
-        for (int i = 0; i < 8; ++i)
-            angles[i]->SetDouble(f.angles[i], false);
+        // A type that keeps a fresh type's angles (most: the text forms carry none) needs no adjusters for
+        // them.
+        const std::array<const ADJ::Double *, 8> held = anglesOrDefaults().InOrder();
+        bool same = true;
+        for (std::size_t i = 0; i < held.size(); ++i)
+            same = same && held[i]->Value() == f.angles[i];
+        if (!same)
+        {
+            const std::array<ADJ::Double *, 8> all = angles().InOrder();
+            for (std::size_t i = 0; i < all.size(); ++i)
+                all[i]->SetDouble(f.angles[i], false);
+        }
     }
     mSymbol = f.symbol;
     mSymbolDrawing.reset();
@@ -437,11 +455,7 @@ HRESULT FixtureClass::save(IBinOutStream *stream, bool compact)
     text = mImage;
     out->WriteString(&text);
     out->WriteUInt16(static_cast<WORD>(mBeamKind));
-    for (const ADJ::Double *angle :
-         {static_cast<ADJ::Double *>(&mBeamMax), static_cast<ADJ::Double *>(&mBeamMin),
-          static_cast<ADJ::Double *>(&mFieldMax), static_cast<ADJ::Double *>(&mFieldMin),
-          static_cast<ADJ::Double *>(&mBeamVertical), static_cast<ADJ::Double *>(&mFieldVertical),
-          static_cast<ADJ::Double *>(&mPanRange), static_cast<ADJ::Double *>(&mTiltRange)})
+    for (const ADJ::Double *angle : anglesOrDefaults().InOrder())
         WriteDoubleField(out.get(), *angle);
     text = mSymbol;
     out->WriteString(&text);

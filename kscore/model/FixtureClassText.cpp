@@ -170,8 +170,8 @@ HRESULT FixtureClass::ReadProperties(const FixtureTextProperties &properties)
     mCompartments = static_cast<DWORD>(compartments);
     mGelSize = gelSize->value;
     mPower = static_cast<DWORD>(power);
-    mId = id;
-    mAttributes = table;
+    SetGuid(id);
+    mAttributes = std::move(table);
     // Names that would lead out of the images or symbols folder are dropped.
     if (general.GetString("Image", text))
         mImage = IsBareFileName(text) ? text : ORX::String();

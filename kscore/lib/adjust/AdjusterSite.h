@@ -27,7 +27,9 @@ public:
 
 private:
     ~SimpleObservers() override;
-    InterfaceArray<ISimpleObserver> mObservers{32};
+    // Room is taken as observers come: most sites (each of tens of thousands of fixture types) have one or
+    // none.
+    InterfaceArray<ISimpleObserver> mObservers{0};
 };
 
 // The values of a site's adjusters by adjuster id. It does not refer to the site: it may outlive it
@@ -87,7 +89,8 @@ private:
     void saveInto(AdjusterSiteState &state) const;
 
     CIArray<Adjuster> mAdjusters{16, 0, 8, false};
-    InterfaceArray<IAdjusterSite> mSubSites{32};
+    // Few sites have sub-sites: room is taken as they come.
+    InterfaceArray<IAdjusterSite> mSubSites{0};
     SimpleObservers *mObservers;
 };
 

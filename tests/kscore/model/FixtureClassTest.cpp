@@ -3,6 +3,7 @@
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/SymbolCache.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "tests/zafcore/messages/MessageWorld.h"
 
 #include <functional>
 #include <map>
@@ -420,6 +421,186 @@ TEST_F(FixtureClassTest, TypesLeaveTheRegistryInAnyOrderAndThoseLeftKeepTheirOrd
     }
     made.clear();
     EXPECT_EQ(FixtureClassRegistry::Types(), kept);
+}
+
+// The type found by id is the oldest living type of the id that is no stand-in, whatever came and went and
+// however the types got their ids (made, copied, given one, read from their stored or their text form) or
+// became stand-ins: after each step it is the one a walk along every living type, oldest first, finds.
+TEST_F(FixtureClassTest, TheTypeFoundByIdIsTheOldestOfItThatIsNoStandInThroughEveryChange)
+{
+    const GUID a = MakeGuid("{A1111111-0000-4000-8000-000000000112}");
+    const GUID b = MakeGuid("{B2222222-0000-4000-8000-000000000112}");
+    const GUID c = MakeGuid("{C3333333-0000-4000-8000-000000000112}");
+    const GUID unknown = MakeGuid("{D4444444-0000-4000-8000-000000000112}");
+    const auto walked = [](const GUID &id, bool standIn) -> FixtureClass * {
+        for (FixtureClass *type : FixtureClassRegistry::Types())
+            if (type->Guid() == id && type->IsPlaceholder() == standIn)
+                return type;
+        return nullptr;
+    };
+    std::map<std::string, COMPtr<FixtureClass>> types;
+    const auto typeOf = [&](const std::string &name) { return types[name]; };
+    const auto made = [&](const std::string &name, const GUID &id) {
+        types[name] = NewType();
+        types[name]->SetGuid(id);
+    };
+    // The stored and the text form of a type of the id, read into a type made before.
+    const auto stored = [](const GUID &id) {
+        COMPtr<FixtureClass> source = NewType(1, 1);
+        source->SetGuid(id);
+        COMPtr<IBinOutStream> out = NewMemoryStream();
+        EXPECT_EQ(source->SaveCompact(out.get()), S_OK);
+        return StreamOf(DataBytes(out.get()));
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        // What each id finds (by the name the test gave the type; "" for none).
+        std::map<const GUID *, std::string> finds;
+    };
+    Bytes keptBytes;
+    const Step steps[] = {
+        {"a type of a", [&] { made("first", a); }, {{&a, "first"}, {&b, ""}}},
+        {"its copy, younger",
+         [&] { types["copy"] = COMPtr<FixtureClass>(new FixtureClass(*typeOf("first").get())); },
+         {{&a, "first"}}},
+        {"a stand-in of b",
+         [&] {
+             bool missing = false;
+             COMPtr<IFixtureClass> standIn = ResolveFixtureClass(b, &missing);
+             EXPECT_TRUE(missing);
+             types["standIn"] = COMPtr<FixtureClass>(dynamic_cast<FixtureClass *>(standIn.get()));
+         },
+         {{&b, ""}}},
+        {"a type given the id b after the stand-in",
+         [&] {
+             made("real b", unknown);
+             typeOf("real b")->SetGuid(b);
+         },
+         {{&b, "real b"}, {&unknown, ""}}},
+        {"the first of a goes", [&] { types.erase("first"); }, {{&a, "copy"}}},
+        {"a younger type given a", [&] { made("young a", a); }, {{&a, "copy"}}},
+        {"the copy takes the id c", [&] { typeOf("copy")->SetGuid(c); }, {{&a, "young a"}, {&c, "copy"}}},
+        {"a type read from a stored form of a, made before a type of c",
+         [&] {
+             types["read"] = NewType();
+             made("later c", c);
+             keptBytes = stored(a);
+             COMPtr<IBinInStream> in = InputStream(keptBytes);
+             ASSERT_TRUE(in);
+             ASSERT_EQ(typeOf("read")->Load(in.get()), S_OK);
+         },
+         {{&a, "young a"}, {&c, "copy"}}},
+        {"a type given c by its text form, made before all others of c",
+         [&] {
+             FixtureTextProperties properties;
+             properties.general.Set("Id", ORX::String(GuidToString(c)));
+             ASSERT_EQ(typeOf("young a")->ReadProperties(properties), S_OK);
+         },
+         {{&a, "read"}, {&c, "copy"}}},
+        {"the copy goes", [&] { types.erase("copy"); }, {{&c, "young a"}}},
+        {"the real type of b becomes a stand-in", [&] { typeOf("real b")->MarkPlaceholder(); }, {{&b, ""}}},
+        {"the types read go", [&] { types.erase("read"); }, {{&a, ""}, {&c, "young a"}}},
+    };
+    for (const Step &step : steps)
+    {
+        step.change();
+        for (const auto &[id, name] : step.finds)
+            EXPECT_EQ(FindFixtureClassById(*id), name.empty() ? nullptr : typeOf(name).get())
+                << step.what << ": " << GuidToString(*id);
+        for (const GUID *id : {&a, &b, &c, &unknown})
+        {
+            EXPECT_EQ(FindFixtureClassById(*id), walked(*id, false))
+                << step.what << ": " << GuidToString(*id);
+            // The stand-in a light of a missing id shares is the oldest of that id.
+            if (!walked(*id, false) && walked(*id, true))
+            {
+                bool missing = false;
+                EXPECT_EQ(ResolveFixtureClass(*id, &missing).get(),
+                          static_cast<IFixtureClass *>(walked(*id, true)))
+                    << step.what;
+                EXPECT_TRUE(missing) << step.what;
+            }
+        }
+        // Every type of the step still answers by its own id when it is the oldest of it.
+        for (const auto &[name, type] : types)
+        {
+            if (type && !type->IsPlaceholder())
+            {
+                EXPECT_NE(FindFixtureClassById(type->Guid()), nullptr) << step.what << ": " << name;
+            }
+        }
+    }
+    EXPECT_EQ(ResolveFixtureClass(b).get(), static_cast<IFixtureClass *>(typeOf("standIn").get()))
+        << "the older stand-in of b is shared";
+}
+
+// The angles of a type (beam, field, pan and tilt range) take adjusters only once something asks for one or
+// the type is given angles of its own: a library of tens of thousands of types that keep a fresh type's
+// angles holds none. Whatever is made, the type answers, stores and copies the same angles.
+TEST_F(FixtureClassTest, AnglesTakeAdjustersOnlyWhenAskedForOrGivenValuesOfTheirOwn)
+{
+    const auto stored = [](FixtureClass &type) {
+        COMPtr<IBinOutStream> out = NewMemoryStream();
+        EXPECT_EQ(type.SaveCompact(out.get()), S_OK);
+        return StreamOf(DataBytes(out.get()));
+    };
+    const auto read = [](const Bytes &bytes) {
+        COMPtr<IBinInStream> in = InputStream(bytes);
+        COMPtr<FixtureClass> type = NewType();
+        EXPECT_TRUE(in);
+        if (in)
+            EXPECT_EQ(type->Load(in.get()), S_OK);
+        return type;
+    };
+    COMPtr<FixtureClass> fresh = NewType(1, 1);
+    fresh->Attributes().Slot(kAttributePan)->impl = kImpl16;
+    fresh->Attributes().AssignByteOffsets();
+    EXPECT_FALSE(fresh->HasAngleAdjusters());
+    FixtureClassSummary summary;
+    ASSERT_EQ(fresh->GetSummary(&summary), S_OK);
+    EXPECT_EQ(summary.panRange, 360.0f);
+    EXPECT_EQ(summary.tiltRange, 360.0f);
+    const Bytes freshBytes = stored(*fresh.get());
+    EXPECT_FALSE(fresh->HasAngleAdjusters()) << "summarised and stored";
+    COMPtr<FixtureClass> freshRead = read(freshBytes);
+    EXPECT_FALSE(freshRead->HasAngleAdjusters()) << "read with a fresh type's angles";
+    EXPECT_EQ(stored(*freshRead.get()), freshBytes);
+
+    COMPtr<FixtureClass> own = NewType(1, 1);
+    own->BeamAngle(FixtureClass::kFieldMaxId).SetDouble(25.5, true);
+    own->TiltRange().SetDouble(270.0, true);
+    EXPECT_TRUE(own->HasAngleAdjusters());
+    const Bytes ownBytes = stored(*own.get());
+    EXPECT_NE(ownBytes, freshBytes);
+    COMPtr<FixtureClass> ownRead = read(ownBytes);
+    EXPECT_TRUE(ownRead->HasAngleAdjusters()) << "read with angles of its own";
+    COMPtr<FixtureClass> copy(new FixtureClass(*own.get()));
+    for (FixtureClass *type : {ownRead.get(), copy.get()})
+    {
+        EXPECT_DOUBLE_EQ(type->BeamAngle(FixtureClass::kFieldMaxId).Value(), 25.5);
+        EXPECT_DOUBLE_EQ(type->BeamAngle(FixtureClass::kBeamMaxId).Value(), 10.0);
+        EXPECT_DOUBLE_EQ(type->TiltRange().Value(), 270.0);
+        EXPECT_EQ(stored(*type), ownBytes);
+    }
+    // A type read over one with angles of its own takes the stored ones, a fresh type's included.
+    COMPtr<IBinInStream> in = InputStream(freshBytes);
+    ASSERT_TRUE(in);
+    ASSERT_EQ(copy->Load(in.get()), S_OK);
+    EXPECT_DOUBLE_EQ(copy->BeamAngle(FixtureClass::kFieldMaxId).Value(), 10.0);
+    EXPECT_DOUBLE_EQ(copy->TiltRange().Value(), 360.0);
+
+    // Asked through the site, the angle is there with its value, and changes reach the type's observers.
+    COMPtr<IAdjuster> field;
+    ASSERT_EQ(fresh->GetAdjuster(FixtureClass::kFieldMaxId, field.put()), S_OK);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(fresh->HasAngleAdjusters());
+    EXPECT_DOUBLE_EQ(field->GetDouble(), 10.0);
+    COMPtr<IAdjuster> found;
+    EXPECT_EQ(fresh->AdjusterSite::GetAdjuster(FixtureClass::kFieldMaxId, found.put()), S_OK)
+        << "the site lists the angle once it is made";
+    EXPECT_EQ(found.get(), field.get());
 }
 
 TEST_F(FixtureClassTest, ACopyKeepsEverythingAndOutlivesItsSource)
