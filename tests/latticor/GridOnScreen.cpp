@@ -569,8 +569,9 @@ protected:
 // back). A click on another cell of the grid asks the cell again: the box comes again and the editor stays,
 // so nothing moves. Leaving the cells otherwise drops the refused text without a word, and the keys typed
 // next go where the user went: a click on a field beside the grid or on the grid's row numbers, another
-// window brought in front, the grid's window closed. A text typed over the refused one is stored on leaving as any edit's is (and a
-// refused one is told once more and dropped). Every click and key goes through the X server.
+// window brought in front, the grid's window closed. A text typed over the refused one is stored on leaving
+// as any edit's is (and a refused one is told once more and dropped). Every click and key goes through the X
+// server.
 TEST_F(RefusedCellOnScreenTest, LeavingTheCellsDropsARefusedTextWhileAClickOnAnotherCellAsksAgain)
 {
     enum Leave
