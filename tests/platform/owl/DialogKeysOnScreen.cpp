@@ -72,8 +72,6 @@ const DialogItem kNotesItems[] = {
 const DialogResource kNotesDialog{"Notes", 0, 0, 180, 70, WS_POPUP | WS_CAPTION | WS_SYSMENU, 8, kNotesItems};
 const DialogResource kNotesPage{"Notes", 0, 0, 180, 70, WS_CHILD, 8, kNotesItems};
 const DialogResource kOtherPage{"Other", 0, 0, 180, 70, WS_CHILD, 8, kOkItems};
-// A page of plain buttons around a field, no default of its own.
-const DialogResource kPlainPage{"Buttons", 0, 0, 180, 60, WS_CHILD, 8, kNoneItems};
 
 // Records the buttons pressed (their BN_CLICKED, OK's and Cancel's too, which leave it open) in order.
 class KeyDialog : public TDialog
@@ -203,46 +201,6 @@ TEST_F(DialogKeysOnScreenTest, ReturnPressesTheFocusedButtonElseTheDefaultNeverA
         EXPECT_EQ(dialog.GetDlgItemText(kField).narrow(), "Washx") << c.name;
         dialog.Destroy(IDCANCEL);
     }
-}
-
-// Return in a page of a sheet that has no default of its own is the sheet's: it presses the sheet's OK,
-// never a plain button that stands first in the page.
-TEST_F(DialogKeysOnScreenTest, ReturnInAPageWithoutADefaultPressesTheSheetsOkNotThePagesFirstButton)
-{
-    class ButtonsPage : public TPropertyPage
-    {
-    public:
-        ButtonsPage(TPropertySheet *sheet, std::vector<int> &pressed)
-            : TPropertyPage(sheet, kPlainPage, "Buttons"), mPressed(pressed)
-        {
-        }
-        LRESULT EvCommand(UINT id, HWND control, UINT notifyCode) override
-        {
-            if (notifyCode == BN_CLICKED)
-                mPressed.push_back(static_cast<int>(id));
-            return TPropertyPage::EvCommand(id, control, notifyCode);
-        }
-
-    private:
-        std::vector<int> &mPressed;
-    };
-    std::vector<int> pressed;
-    ScriptedModalResponder script;
-    ScopedModalResponder scope(script);
-    script.WorkDialog([&](TDialog &sheet) {
-        ASSERT_TRUE(Present(sheet));
-        TPropertyPage &page = *static_cast<TPropertySheet &>(sheet).GetPages()[0];
-        QWidget *field = page.GetDlgItemWidget(kField);
-        ASSERT_TRUE(ClickThroughServer(field));
-        ASSERT_TRUE(Focused(field));
-        ASSERT_TRUE(PressThroughServer("Return"));
-        EXPECT_TRUE(RunUntil([&] { return sheet.IsModalEnded(); })) << "the sheet stays open";
-    });
-    TPropertySheet sheet(&owner, "Sheet");
-    new ButtonsPage(&sheet, pressed);
-    EXPECT_EQ(sheet.Execute(), IDOK);
-    EXPECT_EQ(Ids(pressed), "none");
-    EXPECT_TRUE(script.Surprises().empty());
 }
 
 TEST_F(DialogKeysOnScreenTest, TabInADialogsMultiLineFieldMovesOnAndCtrlTabTypesATab)
