@@ -81,8 +81,8 @@ public:
     // control's own handling of it (a page passes it to its sheet). A disabled or hidden default is not
     // pressed. A plain push button is pressed by Return only while it has the keyboard.
     int GetDefaultId() const;
-    // Makes the control of that id the default, and shows it so; an id of no push button makes Return send
-    // that command (WM_COMMAND, BN_CLICKED) to the dialog.
+    // Makes that control the default of the dialog as made (made again, it starts from its resource) and
+    // shows it so; an id of no push button makes Return send that command (BN_CLICKED) to the dialog.
     void SetDefaultId(int id);
 
     DECLARE_RESPONSE_TABLE(TDialog);
