@@ -94,6 +94,9 @@ RunShowDialog::~RunShowDialog()
 void RunShowDialog::SetupWindow()
 {
     TDialog::SetupWindow();
+    // The panel has no OK button, and none of its buttons is the default: Enter is its OK command all the
+    // same, where no button has the keyboard.
+    SetDefaultId(IDOK);
     // Every button starts enabled; the cue manager's next notifications set them.
     for (TButton *button : {mGo, mHold, mBack})
         button->EnableWindow(true);
@@ -122,6 +125,11 @@ void RunShowDialog::CmCancel()
     // goes.
     if (!IsCreated())
         delete this;
+}
+
+void RunShowDialog::CmOk()
+{
+    CmCancel();
 }
 
 void RunShowDialog::EvSize(UINT, const TSize &)

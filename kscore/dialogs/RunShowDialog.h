@@ -2,9 +2,10 @@
 // The run-show panel: a small window of three large buttons, Go, Hold and Back, that drive the show's cue
 // manager directly and stays above the program's other windows while the show is run. It follows the cue
 // manager: Go is enabled while the loaded cue is ready, Hold and Back while the live cue can be held. One
-// panel exists per show; asking again brings it to the top, and a panel closed (Escape or its close box)
-// goes, letting go of its show, and is made anew. The panel hides while a view of another show is in front
-// (nothing on it tells whose it is) and comes back with its show's views.
+// panel exists per show; asking again brings it to the top, and a panel closed (Escape, Enter where no
+// button has the keyboard, or its close box) goes, letting go of its show, and is made anew. The panel hides
+// while a view of another show is in front (nothing on it tells whose it is) and comes back with its show's
+// views.
 
 #include "kscore/document/ShowWindows.h"
 #include "kscore/lib/windows/WindowHiding.h"
@@ -39,6 +40,9 @@ public:
     void CmBack();
     // Closes the panel, which then deletes itself.
     void CmCancel() override;
+    // Enter where no button has the keyboard: the panel closes as with Escape (a button with the keyboard
+    // is pressed by Enter instead).
+    void CmOk() override;
     void EvSize(UINT sizeType, const TSize &size);
     void EvDestroy();
 

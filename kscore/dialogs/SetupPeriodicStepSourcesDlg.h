@@ -55,7 +55,8 @@ public:
 
     // The buttons of the rows; every other command as a dialog's.
     LRESULT EvCommand(UINT id, HWND control, UINT notifyCode) override;
-    // Enter, Escape and the close box close the window and free it.
+    // Escape and the close box close the window and free it. The window has no default and no OK button,
+    // so Return in a period field only hands the period over and presses no row's button.
     void CmOk() override;
     void CmCancel() override;
 

@@ -42,6 +42,9 @@ ReportDialog::ReportDialog(TWindow *parent, IZAFPrinter *printer,
 void ReportDialog::SetupWindow()
 {
     TDialog::SetupWindow();
+    // The dialog has no OK or default button; Enter is its OK command all the same, which closes it like
+    // "&Close", where no push button has the keyboard.
+    SetDefaultId(IDOK);
     mList->InsertColumn(0, ORX::String("Report"), report_dialog::kTitleWidth);
     for (std::size_t i = 0; i < mReports.size(); ++i)
         mList->InsertItem(static_cast<int>(i), mReports[i]->Title());

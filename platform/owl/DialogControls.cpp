@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -27,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QString>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextOption>
 #include <QWheelEvent>
 
@@ -58,6 +60,19 @@ void owl_detail::JoinRadioGroup(QWidget *control, DWORD style)
         open->addButton(radio);
     }
     parent->setProperty(kOpenRadioGroupProperty, QVariant::fromValue<QObject *>(open.data()));
+}
+
+bool owl_detail::IsDialogReturn(const QKeyEvent &event)
+{
+    const int key = event.key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           (event.modifiers() == Qt::NoModifier ||
+            (event.modifiers() == Qt::KeypadModifier && key == Qt::Key_Enter));
+}
+
+bool owl_detail::InDialog(const QWidget *widget)
+{
+    return qobject_cast<const QDialog *>(widget->window()) != nullptr;
 }
 
 void ControlNotify::operator()(UINT notifyCode) const
@@ -227,6 +242,115 @@ private:
     bool mManual;
 };
 
+// A push button. In a dialog, Return presses the push button that has the keyboard, else the dialog's
+// default button (TDialog says which), never a plain button without the keyboard. Qt's dialog makes push
+// buttons its default by themselves (their autoDefault): the first of its Tab order when the dialog names
+// none, so that Return in a field pressed whatever plain button came first, and each one that takes the
+// keyboard, which stays the default after leaving it when the dialog had none. So this button never makes
+// itself the default, and presses itself for Return while it has the keyboard. Its look follows the key:
+// the push button with the keyboard shows as the default, and the dialog's default shows so only while no
+// other push button has the keyboard.
+class DialogPushButton : public QPushButton
+{
+public:
+    DialogPushButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+    {
+        setAutoDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (owl_detail::IsDialogReturn(*event) && owl_detail::InDialog(this))
+        {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QPushButton::focusInEvent(event);
+        repaintDefaults();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QPushButton::focusOutEvent(event);
+        repaintDefaults();
+    }
+    void initStyleOption(QStyleOptionButton *option) const override
+    {
+        QPushButton::initStyleOption(option);
+        option->features.setFlag(QStyleOptionButton::DefaultButton, looksDefault());
+    }
+
+private:
+    bool looksDefault() const
+    {
+        if (!owl_detail::InDialog(this))
+            return isDefault();
+        QWidget *focus = window()->focusWidget();
+        if (focus == this)
+            return true;
+        return isDefault() && !dynamic_cast<DialogPushButton *>(focus);
+    }
+    // The default buttons of the window show whether the keyboard is on another push button.
+    void repaintDefaults()
+    {
+        const QList<QPushButton *> buttons = window()->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            if (button != this && button->isDefault())
+                button->update();
+    }
+};
+
+// A multi-line edit. In a dialog, Tab and Shift+Tab move the keyboard to the next or previous control and
+// Ctrl+Tab types a tab, as the dialog manager hands Windows' edit only Ctrl+Tab; Qt's text edit typed a tab
+// for Tab and kept the keyboard, and let Ctrl+Tab go to the window around it (a property sheet's tabs).
+// Outside a dialog Tab types a tab, as the edit there hears every key.
+class DialogTextEdit : public FocusNotifying<QPlainTextEdit>
+{
+public:
+    using FocusNotifying<QPlainTextEdit>::FocusNotifying;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (owl_detail::InDialog(this))
+            return QAbstractScrollArea::focusNextPrevChild(next);
+        return QPlainTextEdit::focusNextPrevChild(next);
+    }
+    bool event(QEvent *event) override
+    {
+        // Ctrl+Tab reaches the edit, not a shortcut of its window.
+        if (event->type() == QEvent::ShortcutOverride && typesTab(static_cast<QKeyEvent &>(*event)))
+        {
+            event->accept();
+            return true;
+        }
+        return FocusNotifying<QPlainTextEdit>::event(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (typesTab(*event))
+        {
+            event->accept();
+            if (!isReadOnly())
+                insertPlainText(QStringLiteral("\t"));
+            return;
+        }
+        FocusNotifying<QPlainTextEdit>::keyPressEvent(event);
+    }
+
+private:
+    bool typesTab(const QKeyEvent &event) const
+    {
+        return event.key() == Qt::Key_Tab && event.modifiers() == Qt::ControlModifier &&
+               owl_detail::InDialog(this);
+    }
+};
+
 QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notify)
 {
     QAbstractButton *button = nullptr;
@@ -259,7 +383,7 @@ QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notif
         button->setAutoExclusive(false);
         break;
     default: {
-        auto *push = new QPushButton(textOf(item), parent);
+        auto *push = new DialogPushButton(textOf(item), parent);
         push->setDefault((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         button = push;
         break;
@@ -275,7 +399,7 @@ QWidget *makeEdit(const DialogItem &item, QWidget *parent, ControlNotify notify)
     QWidget *edit;
     if (item.style & ES_MULTILINE)
     {
-        auto *text = new FocusNotifying<QPlainTextEdit>(focus, textOf(item), parent);
+        auto *text = new DialogTextEdit(focus, textOf(item), parent);
         text->setReadOnly(item.style & ES_READONLY);
         text->setLineWrapMode(item.style & WS_HSCROLL ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         QObject::connect(text, &QPlainTextEdit::textChanged, text, [notify] { notify(EN_CHANGE); });

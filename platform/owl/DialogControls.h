@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 class ControlNotify
@@ -86,4 +87,10 @@ void RegisterCommonControlClasses();
 // from a control with WS_GROUP to the next one, and its radio buttons exclude each other; the controls
 // between them (an icon, a field of one of the choices) leave the group as it is.
 void JoinRadioGroup(QWidget *control, DWORD style);
+// Return, or the keypad's Enter, with no other modifier: the key with which the dialog manager presses a
+// dialog's button.
+bool IsDialogReturn(const QKeyEvent &event);
+// Whether the widget lies in a dialog (its window is one), where the dialog manager's keys hold: Return
+// presses a push button, Tab moves the keyboard on.
+bool InDialog(const QWidget *widget);
 } // namespace owl_detail

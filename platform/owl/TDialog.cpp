@@ -7,6 +7,7 @@
 #include "platform/owl/WindowHandles.h"
 #include "platform/owl/WindowWidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -45,12 +46,16 @@ QFont dialogFont(const DialogResource &resource)
 }
 
 // The dialog's widget: Escape (reject) is the Cancel command, and the modal loop ends by EndDialog only.
-// The first time it shows as a window it hears firstShown, before Qt hands the focus on.
+// The first time it shows as a window it hears firstShown, before Qt hands the focus on. Return that no
+// control took is the dialog's: returnPressed presses its default button, and answers false when it has none
+// to press.
 class DialogWidget : public TWindowWidget<QDialog>
 {
 public:
-    DialogWidget(TWindow *owner, std::function<void()> firstShown, QWidget *parent, Qt::WindowFlags flags)
-        : TWindowWidget<QDialog>(owner, parent, flags), mFirstShown(std::move(firstShown))
+    DialogWidget(TWindow *owner, std::function<void()> firstShown, std::function<bool()> returnPressed,
+                 QWidget *parent, Qt::WindowFlags flags)
+        : TWindowWidget<QDialog>(owner, parent, flags), mFirstShown(std::move(firstShown)),
+          mReturnPressed(std::move(returnPressed))
     {
     }
 
@@ -74,17 +79,27 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        // Return in a dialog shown inside another (a property sheet's page) is the Return of the window it
-        // is shown in, which presses that window's default button (the sheet's OK), as Escape is its
-        // Cancel. A control that takes Return itself (a multi-line text, an open list, a focused push
-        // button of the page, a grid's cell editor) has used it before it comes here.
-        if (!isWindow() && isReturn(*event) && !hasOwnDefaultButton())
+        // Return comes here when the control with the keyboard did not take it (a multi-line text starts a
+        // line, an open list takes its choice, a push button with the keyboard presses itself, a grid's
+        // cell editor moves on; a one-line adjuster field hands its text over and lets it come). Qt's dialog
+        // would press its default button, which it makes of the first push button when the dialog names
+        // none. Here the dialog's own default is pressed; with none, Return in a dialog shown inside another
+        // (a property sheet's page) is the Return of the window it is shown in, which presses that window's
+        // default (the sheet's OK), and anywhere else it does nothing more.
+        if (owl_detail::IsDialogReturn(*event) && mOwner)
         {
-            if (auto *outer = qobject_cast<QDialog *>(window()); outer && outer != this)
+            bool pressed;
+            {
+                owl_detail::EventScope scope;
+                pressed = mReturnPressed();
+            }
+            if (!pressed && !isWindow())
             {
                 event->ignore();
                 return;
             }
+            event->accept();
+            return;
         }
         TWindowWidget<QDialog>::keyPressEvent(event);
     }
@@ -97,25 +112,18 @@ protected:
     }
 
 private:
-    // Return or Enter as QDialog presses its default button for them.
-    static bool isReturn(const QKeyEvent &event)
-    {
-        const int key = event.key();
-        return (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-               (event.modifiers() == Qt::NoModifier ||
-                (event.modifiers() == Qt::KeypadModifier && key == Qt::Key_Enter));
-    }
-    // A visible default push button of this dialog's own, which QDialog presses for Return.
-    bool hasOwnDefaultButton() const
-    {
-        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
-        return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton *button) {
-            return button->isDefault() && button->isVisible();
-        });
-    }
-
     std::function<void()> mFirstShown;
+    std::function<bool()> mReturnPressed;
 };
+
+// The dialog (or page) that a control belongs to: the nearest dialog round it.
+const QDialog *owningDialog(const QWidget *control)
+{
+    for (const QWidget *up = control->parentWidget(); up; up = up->parentWidget())
+        if (auto *dialog = qobject_cast<const QDialog *>(up))
+            return dialog;
+    return nullptr;
+}
 
 // The first control inside the area that Tab stops at, in the window's Tab order; null when none.
 QWidget *firstTabStop(QWidget *area)
@@ -184,6 +192,7 @@ bool TDialog::Create()
     }
     mEnded = false;
     mResult = IDCANCEL;
+    mNamedDefaultId.reset();
     return TWindow::Create();
 }
 
@@ -191,8 +200,8 @@ QWidget *TDialog::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 {
     // A topmost dialog (WS_EX_TOPMOST) stays above the program's other windows.
     auto *dialog = new DialogWidget(
-        this, [this] { GiveFirstFocus(); }, parent ? parent : WidgetFromHandle(mOwner),
-        Qt::Dialog | (flags & Qt::WindowStaysOnTopHint));
+        this, [this] { GiveFirstFocus(); }, [this] { return PressDefaultButton(); },
+        parent ? parent : WidgetFromHandle(mOwner), Qt::Dialog | (flags & Qt::WindowStaysOnTopHint));
     dialog->setFont(dialogFont(mResource));
     TRect client = MapDialogRect({0, 0, mResource.cx, mResource.cy});
     Attr.W = client.Width();
@@ -398,9 +407,70 @@ void TDialog::CmCancel()
 
 LRESULT TDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CLOSE)
+    switch (message)
+    {
+    case WM_CLOSE:
         return HandleMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    return TWindow::DefWindowProc(message, wParam, lParam);
+    case DM_SETDEFID:
+        SetDefaultId(static_cast<int>(LOWORD(wParam)));
+        return TRUE;
+    case DM_GETDEFID: {
+        const int id = GetDefaultId();
+        return id ? MAKELPARAM(id, DC_HASDEFID) : 0;
+    }
+    default:
+        return TWindow::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+std::vector<QPushButton *> TDialog::OwnPushButtons() const
+{
+    std::vector<QPushButton *> own;
+    QWidget *dialog = GetWidget();
+    if (!dialog)
+        return own;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (owningDialog(button) == dialog)
+            own.push_back(button);
+    return own;
+}
+
+void TDialog::SetDefaultId(int id)
+{
+    mNamedDefaultId = id;
+    // The button named shows as the default, the others as plain buttons.
+    for (QPushButton *button : OwnPushButtons())
+        button->setDefault(GetDlgCtrlID(HandleFromWidget(button)) == id);
+}
+
+int TDialog::GetDefaultId() const
+{
+    if (mNamedDefaultId)
+        return *mNamedDefaultId;
+    for (QPushButton *button : OwnPushButtons())
+        if (button->isDefault())
+            return GetDlgCtrlID(HandleFromWidget(button));
+    const std::vector<QPushButton *> own = OwnPushButtons();
+    QWidget *ok = GetDlgItemWidget(IDOK);
+    return std::find(own.begin(), own.end(), ok) != own.end() ? IDOK : 0;
+}
+
+bool TDialog::PressDefaultButton()
+{
+    const int id = GetDefaultId();
+    if (!id)
+        return false;
+    QWidget *control = GetDlgItemWidget(id);
+    // A default button that is disabled or hidden is not pressed, and nothing else is in its place.
+    if (control && (!control->isEnabled() || !control->isVisible()))
+        return true;
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->click();
+    else
+        // An id named by DM_SETDEFID that is no button's is still the dialog's command.
+        HandleMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(HandleFromWidget(control)));
+    return true;
 }
 
 QWidget *TDialog::GetDlgItemWidget(int id) const

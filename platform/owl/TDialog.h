@@ -9,7 +9,12 @@
 #include "platform/owl/DialogResource.h"
 #include "platform/owl/TWindow.h"
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
+
+class QPushButton;
 
 class TDialog : public TWindow
 {
@@ -69,6 +74,17 @@ public:
     // Gives the control the keyboard focus, as Tab would.
     void GotoDlgItem(int id);
 
+    // The default button, which Return presses when no push button has the keyboard and the control that
+    // has it does not take Return itself: the button named by DM_SETDEFID (a message whose default
+    // processing is SetDefaultId), else the push button of the resource or code with BS_DEFPUSHBUTTON, else
+    // the OK button (IDOK). 0 when the dialog has none of them: Return then does nothing more than the
+    // control's own handling of it (a page passes it to its sheet). A disabled or hidden default is not
+    // pressed. A plain push button is pressed by Return only while it has the keyboard.
+    int GetDefaultId() const;
+    // Makes that control the default of the dialog as made (made again, it starts from its resource) and
+    // shows it so; an id of no push button makes Return send that command (BN_CLICKED) to the dialog.
+    void SetDefaultId(int id);
+
     DECLARE_RESPONSE_TABLE(TDialog);
 
 protected:
@@ -86,6 +102,11 @@ private:
     // The focus given as the dialog first shows: to the first control Tab stops at, its text selected.
     void GiveFirstFocus();
     LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam, QWidget *dialog);
+    // The push buttons of this dialog, not those of a dialog inside it (a sheet's pages).
+    std::vector<QPushButton *> OwnPushButtons() const;
+    // Return that no control took: the default button pressed (or its command sent); false when the dialog
+    // has no default.
+    bool PressDefaultButton();
 
     const DialogResource &mResource;
     HWND mOwner = nullptr;
@@ -93,6 +114,8 @@ private:
     bool mModal = false;
     bool mEnded = false;
     int mResult = IDCANCEL;
+    // The default named by DM_SETDEFID since the dialog was made.
+    std::optional<int> mNamedDefaultId;
     // The controls' notifications reach the dialog only while this lives: it goes with the dialog's own
     // members, before the window's destructor deletes the widgets, and a control that reports while
     // its widget is deleted (a combo box closing its list) then reaches nothing.

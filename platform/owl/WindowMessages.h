@@ -55,6 +55,11 @@ constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
+// A dialog's default button: DM_SETDEFID names it by its control id (wParam), DM_GETDEFID answers
+// MAKELPARAM(id, DC_HASDEFID), or 0 when the dialog has none.
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr WORD DC_HASDEFID = 0x534B;
 // The layer's own message that asks a window to fill a command enabler; lParam is the TCommandEnabler*.
 constexpr UINT WM_COMMAND_ENABLE = 0x7F00;
 // The layer's own message that a scrolling control (scroll bar, slider, up-down) answers with the full

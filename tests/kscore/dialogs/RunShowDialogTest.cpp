@@ -1,6 +1,7 @@
 // The run-show panel as the operator meets it, over a show with three cues in its own cue list: one panel
 // per show from the show's "Run Show" command, topmost, its three buttons splitting the width, clicks that
-// reach the cue manager, and the buttons following the cue manager's notifications.
+// reach the cue manager, and the buttons following the cue manager's notifications; Enter through the X
+// server presses the button with the keyboard and closes the panel where none has it.
 
 #include "kscore/dialogs/RunShowDialog.h"
 
@@ -213,6 +214,34 @@ TEST_F(RunShowPanelTest, ButtonsReachTheCueManagerAndFollowItsNotifications)
     const LONG live = manager->GetLiveCueIndex();
     QTest::mouseClick(Button(*panel, RunShowId::Go), Qt::LeftButton);
     EXPECT_EQ(manager->GetLiveCueIndex(), live);
+}
+
+// Enter presses the button that has the keyboard (Go, as the panel opens), never another; where no button
+// has it (all three disabled), Enter is the panel's OK, which closes it.
+TEST_F(RunShowPanelTest, EnterPressesTheButtonWithTheKeyboardAndClosesThePanelWhereNoneHasIt)
+{
+    RunShowDialog *panel = RunCommand();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*panel));
+    CueManager *manager = show->CueManagerReference().Impl();
+    QPushButton *go = Button(*panel, RunShowId::Go);
+    ASSERT_TRUE(RunUntil([go] { return go->hasFocus(); })) << "Go has not the keyboard";
+    ASSERT_TRUE(KeyOnScreen("Return"));
+    EXPECT_TRUE(RunUntil([&] {
+        clock.Advance(10'000);
+        show->GetLightingEngine()->Pass().RunPass();
+        return manager->GetLiveCueIndex() == 0;
+    })) << "Enter did not press Go";
+    EXPECT_EQ(RunShowDialog::Of(show), panel) << "Enter on Go closed the panel";
+
+    bool off = false;
+    subject->Notify(CueManagerMsg7Id(), &off);
+    subject->Notify(CueManagerMsg5Id(), &off);
+    for (int id : {RunShowId::Go, RunShowId::Hold, RunShowId::Back})
+        ASSERT_FALSE(Button(*panel, id)->isEnabled()) << id;
+    ASSERT_TRUE(KeyOnScreen("Return"));
+    EXPECT_TRUE(RunUntil([this] { return RunShowDialog::Of(show) == nullptr; })) << "the panel stays";
+    EXPECT_EQ(manager->GetLiveCueIndex(), 0);
 }
 
 } // namespace

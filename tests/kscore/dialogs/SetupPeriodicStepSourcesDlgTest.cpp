@@ -1,12 +1,17 @@
 // The Event Sources window as the operator meets it, over a new show's five periodic step sources: one row
 // each, its start button clicked, its period typed into the edit and moved with the slider's keys, and one
-// window per show, raised when asked again and made anew after it was closed.
+// window per show, raised when asked again and made anew after it was closed. Return in a period field
+// through the X server takes the period and presses no row's button: every source runs or stays stopped as
+// before, and the engine's scheduler steps a running one at its new period.
 
 #include "kscore/dialogs/SetupPeriodicStepSourcesDlg.h"
 
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/IStepSource.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/model/ISchedular.h"
+#include "platform/com/ComObject.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 
@@ -21,6 +26,17 @@
 #include <vector>
 
 namespace {
+
+class CountingSink final : public ComObject<IStepSink>
+{
+public:
+    HRESULT Step() override
+    {
+        ++steps;
+        return S_OK;
+    }
+    int steps = 0;
+};
 
 class EventSourcesTest : public DialogTest, public ShowWorld
 {
@@ -56,6 +72,23 @@ protected:
     static std::string Period(TDialog &window, int row)
     {
         return window.GetDlgItemText(StepSourcesId::Edit(row)).narrow();
+    }
+    // The period the source of the row steps at, in seconds, as its adjuster holds it.
+    static double PeriodSeconds(SetupPeriodicStepSourcesDlg &window, std::size_t row)
+    {
+        return QueryAs<IPeriodicStepSource>(window.Source(row))->GetPeriodAdjuster()->GetDouble();
+    }
+    // Whether each row's source runs, as the sources say and as their buttons say: "RRSRR".
+    static std::string Running(SetupPeriodicStepSourcesDlg &window)
+    {
+        std::string states;
+        for (std::size_t row = 0; row < window.RowCount(); ++row)
+        {
+            const bool running = window.Source(row)->IsRunning();
+            const std::string shown = ButtonText(window, StepSourcesId::FirstStart + static_cast<int>(row));
+            states += shown == (running ? "Running" : "Stopped") ? (running ? 'R' : 'S') : '?';
+        }
+        return states;
     }
 
     KestraneDocument *show = nullptr;
@@ -130,6 +163,71 @@ TEST_F(EventSourcesTest, OneRowPerPeriodicSourceWhoseButtonsAndFieldsWorkItLive)
     EXPECT_EQ(ButtonText(*again, StepSourcesId::FirstStart), "Running");
     EXPECT_EQ(Period(*again, 1), "00:05.000");
     again->Source(0)->Stop();
+}
+
+// Return in a period field hands the typed period to the source and does nothing else: the window has no
+// default and no OK button, so no row's button is pressed, whichever row the field is in (the first row's
+// Running button was pressed, which stopped the first source and every sequence it steps).
+TEST_F(EventSourcesTest, ReturnInAPeriodFieldTakesThePeriodAndLeavesEverySourceAsItWas)
+{
+    SetupPeriodicStepSourcesDlg *window = RunCommand();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->RowCount(), 5u);
+    COMPtr<CountingSink> sink(new CountingSink);
+    ASSERT_EQ(window->Source(0)->AddSink(sink.get()), S_OK);
+    // The third source stopped with its button, so the rows differ.
+    ASSERT_TRUE(ClickOnScreen(window->GetDlgItemWidget(StepSourcesId::FirstStart + 2)));
+    ASSERT_TRUE(RunUntil([window] { return !window->Source(2)->IsRunning(); }));
+    ASSERT_EQ(Running(*window), "RRSRR");
+
+    struct Case
+    {
+        int row;
+        const char *typed;
+        const char *shown;
+        double period;
+    };
+    const Case cases[] = {
+        {1, "00:02.500", "00:02.500", 2.5},
+        {0, "00:00.250", "00:00.250", 0.25},
+        {2, "00:06.000", "00:05.000", 5},
+        {4, "00:00.020", "00:00.100", 0.1},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(TypeIntoThroughServer(*window, StepSourcesId::Edit(c.row), c.typed)) << c.row;
+        ASSERT_TRUE(KeyOnScreen("Return")) << c.row;
+        // The period is taken as Return is handled; whatever else Return does, it has done by then.
+        EXPECT_TRUE(RunUntil([&] {
+            return PeriodSeconds(*window, static_cast<std::size_t>(c.row)) == c.period;
+        })) << "row "
+            << c.row << ": " << PeriodSeconds(*window, static_cast<std::size_t>(c.row));
+        EXPECT_EQ(Period(*window, c.row), c.shown) << c.row;
+        EXPECT_EQ(Running(*window), "RRSRR") << "Return in row " << c.row + 1 << "'s field";
+        EXPECT_EQ(SetupPeriodicStepSourcesDlg::Of(show), window) << c.row;
+    }
+    EXPECT_TRUE(SavePicture(*window, "EventSourcesReturn.png"));
+
+    // The first source still steps, at the period typed: its next step once its delay has passed, the one
+    // after 250 ms later. The scheduler runs what fell due before the time it is told, one action a tick, as
+    // the engine's passes tick it: the other sources due at the same time run in the ticks that follow.
+    ISchedular *schedular = show->GetLightingEngine()->Channels().GetSchedular();
+    ASSERT_NE(schedular, nullptr);
+    const auto pass = [schedular](DWORD ms) {
+        schedular->Tick(ms);
+        for (int more = 0; more < 20; ++more)
+            schedular->Tick(0);
+    };
+    DWORD left = 0;
+    ASSERT_EQ(schedular->GetDelayLeft(QueryAs<IScheduledAction>(window->Source(0)).get(), &left), S_OK);
+    pass(left + 1);
+    EXPECT_EQ(sink->steps, 1);
+    pass(249);
+    EXPECT_EQ(sink->steps, 1);
+    pass(1);
+    EXPECT_EQ(sink->steps, 2);
+    window->Source(0)->RemoveSink(sink.get());
+    window->Source(2)->Start();
 }
 
 } // namespace

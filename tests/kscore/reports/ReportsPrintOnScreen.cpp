@@ -1,6 +1,7 @@
 // The reports printed through the printing service on a printer that writes PDF files, read back with
 // pdftotext and pdfinfo; the "Reports" dialog on the X server, worked with the keyboard and the mouse: it
-// prints the report it shows selected, previews another and comes back until it is closed.
+// prints the report it shows selected, previews another and comes back until it is closed, and Enter closes
+// it as "&Close" does, printing nothing.
 
 #include "host/printing/PrintPreview.h"
 #include "host/printing/ZAFPrinter.h"
@@ -16,6 +17,7 @@
 #include "tests/kscore/reports/ReportShow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -250,6 +252,32 @@ TEST_F(ReportsPrintOnScreen, TheDialogPrintsTheReportItShowsSelectedAndComesBack
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("Cue number: 2.5"), std::string::npos) << text;
     EXPECT_EQ(text.find("Gel Usage:"), std::string::npos) << text;
+}
+
+// Enter in the list closes the dialog like "&Close" and prints nothing: the dialog has no default button,
+// and Enter is its OK command, not "Print", the first of its push buttons.
+TEST_F(ReportsPrintOnScreen, EnterInTheListClosesTheDialogAndPrintsNothing)
+{
+    const std::string pdf = folder.file("unasked.pdf");
+    printer.SetOutputFile(ORX::String(pdf));
+    int result = -1;
+    script.WorkDialog([&](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        QTreeWidget *list = ListOf(dialog);
+        ASSERT_TRUE(list);
+        QTreeWidgetItem *item = list->topLevelItem(3);
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(ClickOnScreen(list->viewport(), list->visualItemRect(item).center()));
+        ASSERT_TRUE(RunUntil([&] { return static_cast<ReportDialog &>(dialog).List().GetSelIndex() == 3; }));
+        ASSERT_TRUE(KeyOnScreen("Return"));
+        EXPECT_TRUE(RunUntil([&] { return dialog.IsModalEnded(); })) << "the dialog stays open";
+        result = dialog.GetModalResult();
+    });
+    ShowReportsDialog(&main, show.get(), service.get());
+    EXPECT_EQ(result, ReportDialogId::Closed);
+    // A report printed would have shown the dialog again, past the script.
+    EXPECT_TRUE(script.Surprises().empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << "a report was printed";
 }
 
 } // namespace

@@ -53,6 +53,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -1475,6 +1476,63 @@ TEST_F(CueListOnScreenTest, NotesTypedOverSeveralLinesKeepTheirOrderAndComeBackF
     ASSERT_EQ(reopened->GetCueManager()->GetCues(cues.put()), S_OK);
     for (const Case &c : cases)
         EXPECT_EQ(NotesOf(cues.get(), c.row), c.shown) << c.name << ", opened again";
+    CloseShow(reopened);
+}
+
+// Tab in the cue sheet's Notes moves the keyboard on, as in any field of a dialog, handing the notes over
+// as it leaves; Shift+Tab comes back; Ctrl+Tab types a tab into the notes, which the show file keeps.
+TEST_F(CueListOnScreenTest, TabLeavesTheNotesAndCtrlTabTypesATabThatComesBackFromTheShowFile)
+{
+    UseShowOfCuesAlone();
+    InstallCuePropertySheet();
+    Open();
+    const auto has = [](QWidget *control) {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == control || control->isAncestorOf(focus));
+    };
+    WorkCueSheet(0, [&](TDialog &sheet, TDialog &page) {
+        auto *notes = qobject_cast<QPlainTextEdit *>(page.GetDlgItemWidget(CuePageId::Notes));
+        ASSERT_NE(notes, nullptr);
+        ASSERT_TRUE(ClickItemThroughServer(page, CuePageId::Notes));
+        ASSERT_TRUE(TypeThroughServer("Haze"));
+        ASSERT_TRUE(PressThroughServer("ctrl+Tab"));
+        ASSERT_TRUE(TypeThroughServer("on"));
+        ASSERT_TRUE(RunUntil([&] { return notes->toPlainText() == "Haze\ton"; }))
+            << notes->toPlainText().toStdString();
+        EXPECT_EQ(sheet.GetWidget()->findChild<QTabWidget *>()->currentIndex(), 0)
+            << "Ctrl+Tab turned the page";
+        // Tab: the keyboard goes on to Load Sub Page, and the notes go to the cue as the field is left.
+        ASSERT_TRUE(PressThroughServer("Tab"));
+        EXPECT_TRUE(RunUntil([&] { return has(page.GetDlgItemWidget(CuePageId::SubPage)); }))
+            << "Tab stayed in the notes";
+        EXPECT_TRUE(RunUntil([&] { return NotesOf(list.get(), 0) == "Haze\ton"; })) << NotesOf(list.get(), 0);
+        EXPECT_EQ(notes->toPlainText().toStdString(), "Haze\ton");
+        // Shift+Tab comes back to the notes, which hold what they held.
+        ASSERT_TRUE(PressThroughServer("shift+Tab"));
+        EXPECT_TRUE(RunUntil([&] { return has(notes); })) << "Shift+Tab did not come back to the notes";
+        EXPECT_EQ(notes->toPlainText().toStdString(), "Haze\ton");
+        QPointer<QWidget> window(sheet.GetWidget());
+        ASSERT_TRUE(ClickThroughServer(sheet.GetDlgItemWidget(IDOK)));
+        ASSERT_TRUE(RunUntil([&] { return window.isNull() || !window->isVisible(); }));
+    });
+    SetCuePropertySheetOpener({});
+    EXPECT_EQ(NotesOf(list.get(), 0), "Haze\ton");
+
+    host.reset();
+    panel = nullptr;
+    list.reset();
+    history.reset();
+    const TempDir folder("cue-notes-tab");
+    const std::string path = folder.file("tab.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    CloseShow(show);
+    show = nullptr;
+    HRESULT opened = S_OK;
+    KestraneDocument *reopened = OpenShow(path, &opened);
+    ASSERT_TRUE(reopened) << std::hex << opened;
+    COMPtr<IContainer> cues;
+    ASSERT_EQ(reopened->GetCueManager()->GetCues(cues.put()), S_OK);
+    EXPECT_EQ(NotesOf(cues.get(), 0), "Haze\ton");
     CloseShow(reopened);
 }
 

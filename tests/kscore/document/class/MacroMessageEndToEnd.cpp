@@ -4,8 +4,9 @@
 // first step shows its text as it was typed: the tags and entities as written and its two lines as two lines,
 // measured on the screen against the font Qt resolves for a message box's text. The box of a message of
 // eighty lines keeps to the screen and its OK, clicked with the pointer where a message box has it, answers
-// it; its text scrolls under the wheel. Pictures: build/artifacts/macro-message-tagged.png,
-// macro-message-eighty-lines.png.
+// it; its text scrolls under the wheel. Tab in the message's field moves the keyboard on to OK, which Return
+// then presses, and Ctrl+Tab types a tab into it. Pictures: build/artifacts/macro-message-tagged.png,
+// macro-message-eighty-lines.png, macro-message-tab.png.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
 
@@ -272,6 +273,59 @@ TEST_F(MacroMessageEndToEnd, AMessageStepShowsItsTextAsTypedInABoxThatKeepsToThe
         run("xdotool key Return");
     EXPECT_TRUE(within(20s, [this] { return messageBox().isEmpty(); }));
 
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Tab in the message's field goes on to OK, as Tab in any field of a dialog does, and Ctrl+Tab types a tab
+// there: "Go", Ctrl+Tab, "now", Tab and Return record the message of one line "Go<tab>now", which the macro
+// then shows.
+TEST_F(MacroMessageEndToEnd, TabInTheMessageFieldGoesOnToOkAndCtrlTabTypesATab)
+{
+    const BoxParts parts = MessageBoxParts();
+    ASSERT_GT(parts.textLeft, 0) << "no parts read from a message box";
+    start();
+    ASSERT_TRUE(within(20s, [&] { return logCount("KestraneDocument::InitNew") == 1; }))
+        << ReadFile(bootLog());
+    ASSERT_TRUE(startRecording()) << ReadFile(bootLog());
+    ASSERT_TRUE(macroCommand(1));
+    ASSERT_TRUE(windowShows("Macro Message", 300)) << ReadFile(bootLog());
+    releaseModifiers();
+    ASSERT_TRUE(type("Go"));
+    ASSERT_TRUE(focusedKey("ctrl+Tab"));
+    ASSERT_TRUE(type("now"));
+    EXPECT_TRUE(fieldHolds("Go\tnow")) << QGuiApplication::clipboard()->text().toStdString();
+    picture("macro-message-tab");
+    // Tab leaves the field for OK; Return presses it.
+    ASSERT_TRUE(focusedKey("Tab"));
+    ASSERT_TRUE(focusedKey("Return"));
+    EXPECT_TRUE(within(20s, [] { return !windowShows("Macro Message", 1); })) << "Tab stayed in the field";
+    if (windowShows("Macro Message", 1))
+        ASSERT_TRUE(keysUntilGone("Macro Message", "Escape"));
+
+    // Stopped and named Show|Tabbed, the macro played from the Show menu: its box shows one line.
+    ASSERT_TRUE(macroCommand(0));
+    ASSERT_TRUE(windowShows("New Macro", 300)) << ReadFile(bootLog());
+    ASSERT_TRUE(typeChecked("Show"));
+    ASSERT_TRUE(key("Tab"));
+    ASSERT_TRUE(typeChecked("Tabbed"));
+    ASSERT_TRUE(keysUntilGone("New Macro", "Return"));
+    ASSERT_TRUE(clickMenu(kShowTitle));
+    ASSERT_TRUE(key("Down Return"));
+    QRect box;
+    ASSERT_FALSE((box = steadyBox()).isEmpty()) << ReadFile(bootLog());
+    std::vector<TextLine> lines;
+    within(10s, [&] {
+        lines = TextLinesIn(screen(), QRect(box.left() + parts.textLeft, box.top(),
+                                            box.width() - parts.textLeft, box.height() - parts.buttonsTop));
+        return lines.size() == 1;
+    });
+    EXPECT_EQ(lines.size(), 1u) << "the message's lines on the screen";
+    const bool answered = clickOk(box, parts);
+    EXPECT_TRUE(answered) << "the box's OK";
+    if (!answered)
+        run("xdotool key Return");
+    EXPECT_TRUE(within(20s, [this] { return messageBox().isEmpty(); }));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }

@@ -4,9 +4,14 @@
 // File, Close closes their show, which the program then lets go of, and the command opens them for the show
 // it is chosen in; the Run Show panel, the Palletes and the Event Sources are out of sight while the other
 // show is in front; Window, Close All asks each show in turn, a Cancel ending it with every window left, and
-// closes a show's views only with the show. Pictures are left in build/artifacts/ under show-windows-*.png.
+// closes a show's views only with the show; Return in an Event Sources period field takes the period and
+// presses none of the rows' buttons. Pictures are left in build/artifacts/ under show-windows-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
+
+#include "kscore/engine/IStepSource.h"
+#include "zaf/interfaces/IAdjuster.h"
+#include "zaf/interfaces/IContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,66 @@ TEST_F(ShowWindowsEndToEnd, TheEventSourcesWindowClosesWithItsShow)
     ASSERT_TRUE(clickShow(1));
     ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
     EXPECT_TRUE(goneWithin("Event Sources")) << "b's window stays";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Return in a period field of the Event Sources window takes the period typed and does nothing more, in any
+// row: the window has no default and no OK button, and the first row's Running button, which Return pressed,
+// stays as it was with the other rows' (its first source went on stepping the sequences it drives). The
+// periods come back from the show saved.
+TEST_F(ShowWindowsEndToEnd, ReturnInAnEventSourcesPeriodTakesItAndPressesNoRowsButton)
+{
+    startWith({show("a")});
+    const QRect sources = setupCommand(kEventSourcesEntry, "Event Sources");
+    ASSERT_FALSE(sources.isEmpty()) << ReadFile(bootLog());
+    focusWindow("Event Sources");
+    // A new show's five rows, each 2h + 10 pixels from the one above, the first 10 from the top; the period
+    // field stands at the right end of its row, h + 8 high, 10 pixels in from the edge.
+    const int rowStep = (sources.height() - 10) / 5;
+    const int fontHeight = (rowStep - 10) / 2;
+    ASSERT_GT(fontHeight, 5) << sources.height();
+    // The rows' buttons stand in the left of the window, the sliders and fields right of them.
+    const QRect buttons(sources.left(), sources.top(), sources.width() / 5, sources.height());
+    struct Case
+    {
+        int row;
+        const char *typed;
+    };
+    const Case cases[] = {{1, "00:02.500"}, {0, "00:00.250"}, {3, "00:06.000"}};
+    for (const Case &c : cases)
+    {
+        const QPoint field(sources.width() - 25, 10 + c.row * rowStep + (fontHeight + 8) / 2);
+        ASSERT_TRUE(clickAt(sources, field)) << c.row;
+        ASSERT_TRUE(typeChecked(c.typed)) << "row " << c.row + 1;
+        const QImage before = screen().copy(buttons);
+        ASSERT_TRUE(focusedKey("Return")) << c.row;
+        settle();
+        EXPECT_TRUE(screen().copy(buttons) == before) << "Return in row " << c.row + 1 << " pressed a button";
+        EXPECT_EQ(visibleNamed("Event Sources"), 1) << c.row;
+    }
+    picture("show-windows-event-sources-return");
+    // Escape still closes the window.
+    ASSERT_TRUE(keysUntilGone("Event Sources", "Escape"));
+    // Saved and read back: the periods taken. A cue recorded first leaves the show changed, which File,
+    // Save (Ctrl+S) asks of a show that has a file.
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(recordCue("show-windows-event-sources-record")) << ReadFile(bootLog());
+    ASSERT_TRUE(saveFront(show("a"))) << ReadFile(bootLog());
+    std::vector<double> periods;
+    readShow(show("a"), [&](KestraneDocument &made) {
+        IContainer *steps = made.GetStepSources();
+        DWORD count = 0;
+        steps->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IPeriodicStepSource> periodic;
+            if (SUCCEEDED(steps->GetItemAs(i, IPeriodicStepSource::iid, periodic.putVoid())) && periodic)
+                periods.push_back(periodic->GetPeriodAdjuster()->GetDouble());
+        }
+    });
+    // In seconds, as the periods' adjusters hold them; the 6 s typed is the longest, 5 s.
+    EXPECT_EQ(periods, (std::vector<double>{0.25, 2.5, 1, 5, 1}));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
