@@ -45,6 +45,18 @@ void ChannelTestDialog::SetupWindow()
     TDialog::SetupWindow();
     mLevelEdit->SetValue(mLevel);
     showChannel(mCurrent);
+    // Return is the fields' own: without a default it would do nothing, and the operator who types a channel
+    // and presses Return means to go there.
+    SetDefaultId(IDOK);
+}
+
+void ChannelTestDialog::CmOk()
+{
+    EvLevelLeft();
+    EvChannelLeft();
+    // The number shown selected, so that the next one typed replaces it.
+    mChannel->SetSelection(0, -1);
+    mLevelEdit->SetSelection(0, -1);
 }
 
 void ChannelTestDialog::showChannel(LONG channel)

@@ -6,8 +6,9 @@
 // the last is the first), the number shown typed again too. Leaving the field untouched moves nothing: the
 // click on a button that takes the focus from it would otherwise light the shown channel in the same instant
 // as the button's channel, before the engine has put the first on stage for the second to darken, and both
-// would stay up. A typed level is used from the next move on. Each move is one undo step of the show; the
-// last channel tested stays up when the dialog closes.
+// would stay up. A typed level is used from the next move on. Return in a field takes it as leaving it does
+// and keeps the dialog open (it has no OK; Close ends it). Each move is one undo step of the show; the last
+// channel tested stays up when the dialog closes.
 
 #include "platform/owl/TDialog.h"
 
@@ -40,6 +41,8 @@ public:
 
 protected:
     void SetupWindow() override;
+    // Return, where no push button has the keyboard: the fields are taken as if left, and the dialog stays.
+    void CmOk() override;
 
 private:
     void goTo(LONG channel);

@@ -207,6 +207,15 @@ TEST_F(ChannelTestDialogTest, LeavingTheChannelFieldTypedInGoesThereTheShownNumb
         return ClickThroughServer(dialog.GetDlgItemWidget(ChannelTestId::Prev)) &&
                RunUntil([&dialog] { return dialog.GetDlgItemText(ChannelTestId::Channel).narrow() == "4"; });
     };
+    // Return with the keyboard in a field: the dialog takes its fields and selects the number shown, and
+    // stays.
+    const Action returnKey = [](TDialog &dialog) {
+        auto *field = qobject_cast<QLineEdit *>(dialog.GetDlgItemWidget(ChannelTestId::Channel));
+        return field && PressThroughServer("Return") && RunUntil([field] {
+                   return field->hasSelectedText() && field->selectedText() == field->text();
+               }) &&
+               !dialog.IsModalEnded();
+    };
     struct Case
     {
         const char *name;
@@ -224,6 +233,14 @@ TEST_F(ChannelTestDialogTest, LeavingTheChannelFieldTypedInGoesThereTheShownNumb
         {"left untouched after a move", {typeChannel4, tab, level50, clickChannel, tab}, {0, 0, 0, 80, 0}, 1},
         {"4 typed, then Next clicked: 5 alone", {typeChannel4, clickNext}, {0, 0, 0, 0, 80}, 2},
         {"5 typed, then Prev clicked: 4 alone", {typeChannel5, clickPrev}, {0, 0, 0, 80, 0}, 2},
+        {"4 typed and Return: 4 alone, and Return again moves nothing",
+         {typeChannel4, returnKey, returnKey},
+         {0, 0, 0, 80, 0},
+         1},
+        {"4 typed and Return, 50 % typed and Return, then 4 typed again and Return: 4 at 50 %",
+         {typeChannel4, returnKey, tab, level50, returnKey, backAndType4, returnKey},
+         {0, 0, 0, 50, 0},
+         2},
     };
     for (const Case &c : cases)
     {
