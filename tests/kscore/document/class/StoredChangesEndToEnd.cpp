@@ -1,0 +1,122 @@
+// The running program knows when the show has changed, whichever window changed it: a value that a window
+// writes straight into the show, with no undo step, is asked about when the show closes, and Yes keeps it in
+// the show file; the same window closed with nothing changed, or with a value changed and set back before it
+// closed, asks only whether to close. One table, a row per window and field, each driven through the X
+// server as a user drives it; the show file is read back as the program reads it.
+
+#include "kscore/dialogs/ShowPropertiesDialog.h"
+#include "tests/kscore/document/class/TwoShowsOnScreen.h"
+
+#include "zaf/interfaces/IAdjuster.h"
+#include "zaf/interfaces/IAdjusterSite.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace program_driver;
+using namespace std::chrono_literals;
+
+// What a row does and what it expects: the window opened and used as the user does (false when a step
+// failed), whether closing the show then asks to save it, and what the saved show file holds afterwards.
+struct Row
+{
+    const char *name;
+    std::function<bool()> use;
+    bool asksToSave;
+    std::function<std::string(KestraneDocument &)> read;
+    std::string saved;
+};
+
+class StoredChangesEndToEnd : public TwoShowsOnScreen
+{
+protected:
+    static constexpr const char *kSaveQuestion =
+        "KestraneDocument::QueryClose: asks whether to save the changes";
+    static constexpr const char *kCloseQuestion =
+        "KestraneDocument::QueryClose: asks whether to close the unchanged";
+
+    // The show text of the adjuster, as the show read holds it.
+    static std::string ShowText(KestraneDocument &show, DWORD adjusterId)
+    {
+        COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(static_cast<IKestraneDocument *>(&show));
+        COMPtr<IAdjuster> adjuster;
+        ORX::String text;
+        if (!site || site->GetAdjuster(adjusterId, adjuster.put()) != S_OK || !adjuster ||
+            FAILED(adjuster->GetText(&text)))
+            return "(no text)";
+        return text.narrow();
+    }
+    static std::string Director(KestraneDocument &show)
+    {
+        return ShowText(show, ShowPropertiesDialog::kDirectorAdjuster);
+    }
+
+    // File, Show Properties...: the dialog, its first field (Director) holding the keyboard with its text
+    // selected.
+    bool openShowProperties()
+    {
+        return opensWindow(kFileTitle, kShowPropertiesFromFoot, "Show Properties",
+                           "stored-changes-show-properties");
+    }
+
+    // The program started with a show of its own, the row's window used, the show closed answering Yes to
+    // its question; what the question was and what the file then holds.
+    void runRow(const Row &row, const std::string &path)
+    {
+        writeShow(path, 2, true, {255, 128});
+        std::string before;
+        readShow(path, [&](KestraneDocument &show) { before = row.read(show); });
+        startWith({path});
+        const int saves = logCount(kSaveQuestion);
+        const int closes = logCount(kCloseQuestion);
+        ASSERT_TRUE(row.use()) << row.name << "\n" << ReadFile(bootLog());
+        ASSERT_TRUE(closeFront("Return")) << row.name << "\n" << ReadFile(bootLog());
+        EXPECT_EQ(logCount(kSaveQuestion), saves + (row.asksToSave ? 1 : 0)) << row.name;
+        EXPECT_EQ(logCount(kCloseQuestion), closes + (row.asksToSave ? 0 : 1)) << row.name;
+        ASSERT_TRUE(within(20s, [&] { return showsClosed() >= 1; })) << row.name << "\n"
+                                                                     << ReadFile(bootLog());
+        program->Signal(SIGTERM);
+        EXPECT_EQ(program->Wait(), 0) << row.name << "\n" << ReadFile(runtime.file("err"));
+        program.reset();
+        std::string after;
+        readShow(path, [&](KestraneDocument &show) { after = row.read(show); });
+        EXPECT_EQ(after, row.asksToSave ? row.saved : before) << row.name;
+    }
+};
+
+TEST_F(StoredChangesEndToEnd, ShowPropertiesTextsAreAskedAboutAndSaved)
+{
+    const std::vector<Row> rows = {
+        {"Show Properties, Director typed, OK",
+         [&] {
+             return openShowProperties() && typeChecked("Ann Vale") &&
+                    keysUntilGone("Show Properties", "Return");
+         },
+         true, Director, "Ann Vale"},
+        // A text the field committed as the keyboard left it stays after Cancel.
+        {"Show Properties, Director typed and left, Cancel",
+         [&] {
+             return openShowProperties() && typeChecked("Bo Lind") && focusedKey("Tab") &&
+                    keysUntilGone("Show Properties", "Escape");
+         },
+         true, Director, "Bo Lind"},
+        {"Show Properties, OK with nothing changed",
+         [&] { return openShowProperties() && keysUntilGone("Show Properties", "Return"); }, false, Director,
+         ""},
+        {"Show Properties, Director typed, left, set back and left, OK",
+         [&] {
+             return openShowProperties() && typeChecked("Cy Marr") && focusedKey("Tab") &&
+                    focusedKey("shift+Tab") && focusedKey("ctrl+a BackSpace") && fieldHolds("") &&
+                    focusedKey("Tab") && keysUntilGone("Show Properties", "Return");
+         },
+         false, Director, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runRow(rows[i], shows.file("properties-" + std::to_string(i) + ".ksshow"));
+}
+
+} // namespace
