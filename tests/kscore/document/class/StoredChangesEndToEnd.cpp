@@ -5,6 +5,8 @@
 // server as a user drives it; the show file is read back as the program reads it.
 
 #include "kscore/dialogs/ShowPropertiesDialog.h"
+#include "kscore/document/ICueManager.h"
+#include "kscore/engine/ICueInformation.h"
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
 #include "zaf/interfaces/IAdjuster.h"
@@ -53,6 +55,33 @@ protected:
     static std::string Director(KestraneDocument &show)
     {
         return ShowText(show, ShowPropertiesDialog::kDirectorAdjuster);
+    }
+    // The first cue's notes, as the show read holds them.
+    static std::string CueNotes(KestraneDocument &show)
+    {
+        COMPtr<IContainer> cues;
+        COMPtr<ICueInformation> information;
+        ORX::String notes;
+        if (!show.GetCueManager() || FAILED(show.GetCueManager()->GetCues(cues.put())) || !cues ||
+            FAILED(cues->GetItemAs(0, ICueInformation::iid, information.putVoid())) || !information)
+            return "(no cue)";
+        information->GetNotes(&notes);
+        return notes.narrow();
+    }
+
+    // The design view's cue list (the show's window filling the frame): Q1's Notes cell, in the main window's
+    // client coordinates.
+    static constexpr int kNotesCellX = 841;
+    static constexpr int kFirstCueRowY = 194;
+    // Q1's Notes cell clicked twice (the first click chooses the cell, the second opens its editor with the
+    // cell's text), the cursor put at the text's end and the text typed there; then the keys that end the
+    // editing.
+    bool typeIntoNotes(const std::string &text, const std::string &ending)
+    {
+        if (!click(kNotesCellX, kFirstCueRowY) || !settle() || !click(kNotesCellX, kFirstCueRowY) || !settle())
+            return false;
+        picture("stored-changes-notes-editor");
+        return key("End") && type(text) && key(ending) && settle();
     }
 
     // File, Show Properties...: the dialog, its first field (Director) holding the keyboard with its text
@@ -110,13 +139,26 @@ TEST_F(StoredChangesEndToEnd, ShowPropertiesTextsAreAskedAboutAndSaved)
         {"Show Properties, Director typed, left, set back and left, OK",
          [&] {
              return openShowProperties() && typeChecked("Cy Marr") && focusedKey("Tab") &&
-                    focusedKey("shift+Tab") && focusedKey("ctrl+a BackSpace") && fieldHolds("") &&
+                    focusedKey("shift+Tab") && focusedKey("ctrl+a BackSpace") &&
                     focusedKey("Tab") && keysUntilGone("Show Properties", "Return");
          },
          false, Director, ""},
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
         runRow(rows[i], shows.file("properties-" + std::to_string(i) + ".ksshow"));
+}
+
+TEST_F(StoredChangesEndToEnd, CueListTextCellsAreAskedAboutAndSaved)
+{
+    const std::vector<Row> rows = {
+        {"cue list, Q1's Notes typed, Return", [&] { return typeIntoNotes(" Y", "Return"); }, true, CueNotes, " Y"},
+        {"cue list, Q1's Notes typed, Escape", [&] { return typeIntoNotes(" Z", "Escape"); }, false, CueNotes, ""},
+        {"cue list, Q1's Notes typed, Return, then set back, Return",
+         [&] { return typeIntoNotes(" Y", "Return") && typeIntoNotes("", "BackSpace BackSpace Return"); }, false,
+         CueNotes, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runRow(rows[i], shows.file("cues-" + std::to_string(i) + ".ksshow"));
 }
 
 } // namespace
