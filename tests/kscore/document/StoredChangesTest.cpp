@@ -264,6 +264,21 @@ TEST_F(StoredChangesTest, TwoComparisonsOfAnUnchangedShowAgreeAndChangeNothing)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, *second);
     EXPECT_FALSE(show->IsModified());
+    // Playing the cues is no change of the show.
+    ICueManager *cues = show->GetCueManager();
+    ASSERT_EQ(cues->LoadCue(0), S_OK);
+    ASSERT_EQ(cues->Go(), S_OK);
+    const auto passes = [&] {
+        for (int i = 0; i < 50; ++i)
+        {
+            clock.Advance(10000);
+            show->GetLightingEngine()->Pass().RunPass();
+        }
+    };
+    passes();
+    ASSERT_EQ(cues->Go(), S_OK);
+    passes();
+    EXPECT_FALSE(show->IsModified()) << "after two cues played";
     // Nothing a comparison does reaches the file: a save after it writes the same streams.
     ASSERT_EQ(show->Save(), S_OK);
     const std::vector<std::vector<BYTE>> again = streams();

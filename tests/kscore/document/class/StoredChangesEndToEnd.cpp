@@ -7,6 +7,8 @@
 #include "kscore/dialogs/ShowPropertiesDialog.h"
 #include "kscore/document/ICueManager.h"
 #include "kscore/engine/ICueInformation.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/PeriodicStepSource.h"
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
 #include "zaf/interfaces/IAdjuster.h"
@@ -69,6 +71,40 @@ protected:
         return notes.narrow();
     }
 
+    // The period in milliseconds of the show's first periodic step source, as the show read holds it.
+    static std::string FirstPeriod(KestraneDocument &show)
+    {
+        COMPtr<IStepSource> source;
+        if (FAILED(show.GetLightingEngine()
+                       ->Containers()
+                       .Get(EngineContainers::kStepSources)
+                       ->GetItemAs(0, IStepSource::iid, source.putVoid())) ||
+            !source)
+            return "(no source)";
+        return std::to_string(static_cast<PeriodicStepSource *>(source.get())->PeriodMs());
+    }
+    // Setup, Event Sources... for the show, given the keyboard: its first row's "..." button has it.
+    bool openEventSources()
+    {
+        if (setupCommand(kEventSourcesEntry, "Event Sources").isEmpty())
+            return false;
+        focusWindow("Event Sources");
+        return settle();
+    }
+    // A click on the period field of Step Source Properties: the dialog gives the keyboard to its slider
+    // first. The field's middle, in the dialog's units (151 by 140): 99, 60.
+    bool clickPeriodField()
+    {
+        const QRect dialog = windowRect("Step Source Properties");
+        if (dialog.isEmpty())
+            return false;
+        const int x = dialog.left() + dialog.width() * 99 / 151;
+        const int y = dialog.top() + dialog.height() * 60 / 140;
+        return click(x - geometry["X"], y - geometry["Y"]);
+    }
+    // The window closed with Escape.
+    bool closeEventSources() { return keysUntilGone("Event Sources", "Escape"); }
+
     // The design view's cue list (the show's window filling the frame): Q1's Notes cell, in the main window's
     // client coordinates.
     static constexpr int kNotesCellX = 841;
@@ -78,7 +114,8 @@ protected:
     // editing.
     bool typeIntoNotes(const std::string &text, const std::string &ending)
     {
-        if (!click(kNotesCellX, kFirstCueRowY) || !settle() || !click(kNotesCellX, kFirstCueRowY) || !settle())
+        if (!click(kNotesCellX, kFirstCueRowY) || !settle() || !click(kNotesCellX, kFirstCueRowY) ||
+            !settle())
             return false;
         picture("stored-changes-notes-editor");
         return key("End") && type(text) && key(ending) && settle();
@@ -139,8 +176,8 @@ TEST_F(StoredChangesEndToEnd, ShowPropertiesTextsAreAskedAboutAndSaved)
         {"Show Properties, Director typed, left, set back and left, OK",
          [&] {
              return openShowProperties() && typeChecked("Cy Marr") && focusedKey("Tab") &&
-                    focusedKey("shift+Tab") && focusedKey("ctrl+a BackSpace") &&
-                    focusedKey("Tab") && keysUntilGone("Show Properties", "Return");
+                    focusedKey("shift+Tab") && focusedKey("ctrl+a BackSpace") && focusedKey("Tab") &&
+                    keysUntilGone("Show Properties", "Return");
          },
          false, Director, ""},
     };
@@ -151,14 +188,68 @@ TEST_F(StoredChangesEndToEnd, ShowPropertiesTextsAreAskedAboutAndSaved)
 TEST_F(StoredChangesEndToEnd, CueListTextCellsAreAskedAboutAndSaved)
 {
     const std::vector<Row> rows = {
-        {"cue list, Q1's Notes typed, Return", [&] { return typeIntoNotes(" Y", "Return"); }, true, CueNotes, " Y"},
-        {"cue list, Q1's Notes typed, Escape", [&] { return typeIntoNotes(" Z", "Escape"); }, false, CueNotes, ""},
+        {"cue list, Q1's Notes typed, Return", [&] { return typeIntoNotes(" Y", "Return"); }, true, CueNotes,
+         " Y"},
+        {"cue list, Q1's Notes typed, Escape", [&] { return typeIntoNotes(" Z", "Escape"); }, false, CueNotes,
+         ""},
         {"cue list, Q1's Notes typed, Return, then set back, Return",
-         [&] { return typeIntoNotes(" Y", "Return") && typeIntoNotes("", "BackSpace BackSpace Return"); }, false,
-         CueNotes, ""},
+         [&] { return typeIntoNotes(" Y", "Return") && typeIntoNotes("", "BackSpace BackSpace Return"); },
+         false, CueNotes, ""},
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
         runRow(rows[i], shows.file("cues-" + std::to_string(i) + ".ksshow"));
+}
+
+// Looking is no change: every tab of the show's main view shown in turn leaves the show unchanged.
+TEST_F(StoredChangesEndToEnd, ShowingEveryTabLeavesTheShowUnchanged)
+{
+    // The tabs under the show's caption, left to right from Preview to Explorer, then Design View again.
+    constexpr int kTabY = 54;
+    const std::vector<int> tabs = {120, 178, 248, 325, 390, 47};
+    const Row row{"every tab shown",
+                  [&] {
+                      for (int x : tabs)
+                          if (!click(x, kTabY) || !settle())
+                              return false;
+                      picture("stored-changes-tabs-shown");
+                      return true;
+                  },
+                  false, CueNotes, ""};
+    runRow(row, shows.file("tabs.ksshow"));
+}
+
+TEST_F(StoredChangesEndToEnd, EventSourcesPeriodsAreAskedAboutAndSaved)
+{
+    const std::vector<Row> rows = {
+        // The row's controls in the order Tab takes them: "...", Running/Stopped, the slider, the period.
+        {"Event Sources, the first row's period typed and left",
+         [&] {
+             return openEventSources() && focusedKey("Tab Tab Tab") && typeChecked("00:02.500") &&
+                    focusedKey("Tab") && closeEventSources();
+         },
+         true, FirstPeriod, "2500"},
+        {"Event Sources, the first row's source stopped or started",
+         [&] { return openEventSources() && focusedKey("Tab space") && settle() && closeEventSources(); },
+         false, FirstPeriod, ""},
+        {"Event Sources, the first row's period set in its Step Source Properties, OK",
+         [&] {
+             if (!openEventSources() || !focusedKey("space") || !windowShows("Step Source Properties", 100))
+                 return false;
+             picture("stored-changes-step-source-properties");
+             return clickPeriodField() && focusedKey("ctrl+a") && typeChecked("00:03.000") &&
+                    keysUntilGone("Step Source Properties", "Return") && closeEventSources();
+         },
+         true, FirstPeriod, "3000"},
+        {"Event Sources, the first row's period typed, left, set back and left",
+         [&] {
+             return openEventSources() && focusedKey("Tab Tab Tab") && typeChecked("00:02.500") &&
+                    focusedKey("Tab") && focusedKey("shift+Tab") && typeChecked("00:01.000") &&
+                    focusedKey("Tab") && closeEventSources();
+         },
+         false, FirstPeriod, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runRow(rows[i], shows.file("sources-" + std::to_string(i) + ".ksshow"));
 }
 
 } // namespace
