@@ -9,6 +9,8 @@
 #include "kscore/engine/ICueInformation.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/model/IKSModel.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
 #include "zaf/interfaces/IAdjuster.h"
@@ -38,6 +40,9 @@ struct Row
 class StoredChangesEndToEnd : public TwoShowsOnScreen
 {
 protected:
+    // Where the first layer's Show box stands in Layer Options, in the dialog's units.
+    static constexpr int kShowBoxX = 203;
+    static constexpr int kFirstLayerY = 25;
     static constexpr const char *kSaveQuestion =
         "KestraneDocument::QueryClose: asks whether to save the changes";
     static constexpr const char *kCloseQuestion =
@@ -102,6 +107,72 @@ protected:
         const int y = dialog.top() + dialog.height() * 60 / 140;
         return click(x - geometry["X"], y - geometry["Y"]);
     }
+    // The first light's name, as the show read holds it.
+    static std::string FirstLightName(KestraneDocument &show)
+    {
+        COMPtr<IFixtureComp> light;
+        ORX::String name;
+        if (!show.GetCompartments() ||
+            FAILED(show.GetCompartments()->GetItemAs(0, IFixtureComp::iid, light.putVoid())) || !light ||
+            FAILED(light->GetName(&name)))
+            return "(no light)";
+        return name.narrow();
+    }
+    // The Fixtures tab, its first row chosen by its number and its menu's last entry, Fixture Properties: the
+    // sheet, its first field (the light's name) holding the keyboard.
+    bool openFixtureProperties()
+    {
+        constexpr int kFixturesTabX = 325;
+        constexpr int kTabY = 54;
+        constexpr QPoint kFirstRowNumber{20, 114};
+        if (!click(kFixturesTabX, kTabY) || !settle() || !click(kFirstRowNumber.x(), kFirstRowNumber.y()))
+            return false;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            const std::ptrdiff_t before = visibleWindows();
+            if (!rightClick(kFirstRowNumber.x(), kFirstRowNumber.y()) ||
+                !within(10s, [&] { return visibleWindows() > before; }))
+                continue;
+            picture("stored-changes-fixture-menu");
+            if (key("Up Return") && windowShows("Fixture Properties", 100))
+                return settle();
+        }
+        return false;
+    }
+    // Lighting Plan, Layer Options... over the plan's tab: the dialog listing the layers.
+    bool openLayerOptions()
+    {
+        constexpr int kPlanTabX = 248;
+        constexpr int kTabY = 54;
+        constexpr int kPlanMenuTitle = 252;
+        if (!click(kPlanTabX, kTabY) || !settle())
+            return false;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (!clickMenu(kPlanMenuTitle) || !key("Down Return"))
+                return false;
+            if (windowShows("Layer Options", 100))
+                return settle();
+        }
+        return false;
+    }
+    // A click at the point of the dialog of that title, in its own units (its width and height given in
+    // them).
+    bool clickInDialog(const std::string &title, int width, int height, int x, int y)
+    {
+        const QRect dialog = windowRect(title);
+        if (dialog.isEmpty())
+            return false;
+        return click(dialog.left() + dialog.width() * x / width - geometry["X"],
+                     dialog.top() + dialog.height() * y / height - geometry["Y"]);
+    }
+    // Whether the show's first layer (Theatre) shows, as the show read holds it.
+    static std::string FirstLayerShown(KestraneDocument &show)
+    {
+        const std::vector<const LayeredDrawing::Layer *> layers = show.Drawing()->LayerList();
+        return layers.empty() ? "(no layer)" : layers.front()->visible ? "shown" : "hidden";
+    }
+
     // The window closed with Escape.
     bool closeEventSources() { return keysUntilGone("Event Sources", "Escape"); }
 
@@ -250,6 +321,48 @@ TEST_F(StoredChangesEndToEnd, EventSourcesPeriodsAreAskedAboutAndSaved)
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
         runRow(rows[i], shows.file("sources-" + std::to_string(i) + ".ksshow"));
+}
+
+TEST_F(StoredChangesEndToEnd, FixturePropertiesAreAskedAboutAndSaved)
+{
+    const std::vector<Row> rows = {
+        {"Fixtures view, Fixture Properties, the light's name typed, OK",
+         [&] {
+             return openFixtureProperties() && typeChecked("Spot L") &&
+                    keysUntilGone("Fixture Properties", "Return");
+         },
+         true, FirstLightName, "Spot L"},
+        {"Fixtures view, Fixture Properties, OK with nothing changed",
+         [&] { return openFixtureProperties() && keysUntilGone("Fixture Properties", "Return"); }, false,
+         FirstLightName, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runRow(rows[i], shows.file("fixtures-" + std::to_string(i) + ".ksshow"));
+}
+
+TEST_F(StoredChangesEndToEnd, LayerOptionsAreAskedAboutAndSaved)
+{
+    // Layer Options (438 by 212 in its units): the first layer's Show box.
+    const auto toggleFirstShow = [&] {
+        if (!clickInDialog("Layer Options", 438, 212, kShowBoxX, kFirstLayerY) || !settle())
+            return false;
+        picture("stored-changes-layer-options");
+        return true;
+    };
+    // Its OK button, clicked: Return stays with the grid once the grid has the keyboard.
+    const auto ok = [&] {
+        return clickInDialog("Layer Options", 438, 212, 352, 198) &&
+               within(20s, [] { return visibleNamed("Layer Options") == 0; });
+    };
+    const std::vector<Row> rows = {
+        {"Lighting Plan, Layer Options, the first layer's Show cleared, OK",
+         [&] { return openLayerOptions() && toggleFirstShow() && ok(); }, true, FirstLayerShown, "hidden"},
+        {"Lighting Plan, Layer Options, OK with nothing changed",
+         [&] { return openLayerOptions() && keysUntilGone("Layer Options", "Return"); }, false,
+         FirstLayerShown, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runRow(rows[i], shows.file("layers-" + std::to_string(i) + ".ksshow"));
 }
 
 } // namespace
