@@ -11,6 +11,7 @@
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
+#include "kscore/plan/model/TextItem.h"
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
 #include "zaf/interfaces/IAdjuster.h"
@@ -173,6 +174,50 @@ protected:
         return layers.empty() ? "(no layer)" : layers.front()->visible ? "shown" : "hidden";
     }
 
+    // The text of the plan's first text box, as the show read holds it.
+    static std::string PlanText(KestraneDocument &show)
+    {
+        for (const COMPtr<DrawingItem> &item : show.Drawing()->Items())
+            if (const auto *text = dynamic_cast<const TextItem *>(item.get()))
+                return text->Text().narrow();
+        return "(no text)";
+    }
+    // A show whose plan holds one text box, around the plan's origin, and no light.
+    static void AddTextBox(KestraneDocument &show)
+    {
+        COMPtr<DrawingItem> text(new TextItem);
+        static_cast<TextItem *>(text.get())->SetText("Stage left");
+        text->PointsMutable() = {{-1.0, 0.5}, {1.0, -0.5}};
+        show.Drawing()->AddItem(text.get(), false);
+    }
+    // The Lighting Plan tab, a right click on the text box at the plan's origin and its menu's one entry,
+    // Edit Text...: the dialog, its text holding the keyboard.
+    bool openEditText()
+    {
+        constexpr int kPlanTabX = 248;
+        constexpr int kTabY = 54;
+        constexpr QPoint kPlanOrigin{585, 466};
+        if (!click(kPlanTabX, kTabY) || !settle())
+            return false;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            const std::ptrdiff_t before = visibleWindows();
+            if (!rightClick(kPlanOrigin.x(), kPlanOrigin.y()) ||
+                !within(10s, [&] { return visibleWindows() > before; }))
+                continue;
+            picture("stored-changes-text-menu");
+            if (key("Down Return") && windowShows("Edit Text", 100))
+                return settle();
+        }
+        return false;
+    }
+    // Edit Text's OK, clicked: Return and Tab stay in its text.
+    bool okEditText()
+    {
+        return clickInDialog("Edit Text", 328, 201, 242, 187) &&
+               within(20s, [] { return visibleNamed("Edit Text") == 0; });
+    }
+
     // The window closed with Escape.
     bool closeEventSources() { return keysUntilGone("Event Sources", "Escape"); }
 
@@ -202,9 +247,13 @@ protected:
 
     // The program started with a show of its own, the row's window used, the show closed answering Yes to
     // its question; what the question was and what the file then holds.
-    void runRow(const Row &row, const std::string &path)
+    void runRow(const Row &row, const std::string &path,
+                const std::function<void(KestraneDocument &)> &fill = {})
     {
-        writeShow(path, 2, true, {255, 128});
+        if (fill)
+            writeShow(path, fill);
+        else
+            writeShow(path, 2, true, {255, 128});
         std::string before;
         readShow(path, [&](KestraneDocument &show) { before = row.read(show); });
         startWith({path});
@@ -363,6 +412,19 @@ TEST_F(StoredChangesEndToEnd, LayerOptionsAreAskedAboutAndSaved)
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
         runRow(rows[i], shows.file("layers-" + std::to_string(i) + ".ksshow"));
+}
+
+TEST_F(StoredChangesEndToEnd, PlanTextEditedIsAskedAboutAndSaved)
+{
+    const std::vector<Row> rows = {
+        {"Lighting Plan, a text box's Edit Text, typed, OK",
+         [&] { return openEditText() && typeChecked("Stage right") && okEditText(); }, true, PlanText,
+         "Stage right"},
+        {"Lighting Plan, a text box's Edit Text, OK with nothing changed",
+         [&] { return openEditText() && okEditText(); }, false, PlanText, ""},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        runRow(rows[i], shows.file("text-" + std::to_string(i) + ".ksshow"), AddTextBox);
 }
 
 } // namespace
