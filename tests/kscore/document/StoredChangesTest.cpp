@@ -11,12 +11,17 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/ISceneCue.h"
+#include "kscore/model/Profile.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/IRootDocument.h"
+#include "zaf/interfaces/ZafIds.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,55 @@ std::string FirstChannelName(KestraneDocument &show)
     return name.narrow();
 }
 
+// A container of the show and how a new item of it is made; written as its count: items made and appended
+// until it holds that many, the last ones detached (and kept, to come back first) while it holds more.
+struct CountedContainer
+{
+    std::function<IContainer *(KestraneDocument &)> of;
+    std::function<COMPtr<IUnknown>()> make;
+    std::vector<COMPtr<IUnknown>> detached = {};
+};
+
+std::string CountOf(IContainer *container)
+{
+    DWORD count = 0;
+    if (!container || FAILED(container->GetCount(&count)))
+        return "(no container)";
+    return std::to_string(count);
+}
+
+void WriteCount(CountedContainer &counted, KestraneDocument &show, const std::string &text)
+{
+    IContainer *container = counted.of(show);
+    ASSERT_TRUE(container);
+    const DWORD wanted = static_cast<DWORD>(std::stoul(text));
+    DWORD count = 0;
+    container->GetCount(&count);
+    for (; count > wanted; --count)
+    {
+        COMPtr<IUnknown> item;
+        ASSERT_EQ(container->Detach(count - 1, item.put()), S_OK);
+        counted.detached.push_back(item);
+    }
+    for (; count < wanted; ++count)
+    {
+        COMPtr<IUnknown> item = counted.detached.empty() ? counted.make() : counted.detached.back();
+        if (!counted.detached.empty())
+            counted.detached.pop_back();
+        ASSERT_TRUE(item);
+        ASSERT_EQ(container->Append(item.get()), S_OK);
+    }
+}
+
+IContainer *ShowMacros(KestraneDocument &show)
+{
+    COMPtr<IRootDocument> root = QueryAs<IRootDocument>(show.GetDocument());
+    COMPtr<IContainer> macros;
+    if (root)
+        root->GetMacros(macros.put());
+    return macros.get();
+}
+
 // A stored value of the show, written straight into its object as a window without a line of its own would,
 // and read back as text.
 struct StoredValue
@@ -101,6 +155,59 @@ const std::vector<StoredValue> &StoredValues()
              show.GetChannelMap()->GetChannel(0)->SetName(ORX::String(text));
          },
          FirstChannelName, "Fr"},
+        {"a cue's fade type",
+         [](KestraneDocument &show, const std::string &text) {
+             COMPtr<IContainer> cues;
+             show.GetCueManager()->GetCues(cues.put());
+             COMPtr<ISceneCue> cue;
+             ASSERT_TRUE(cues && SUCCEEDED(cues->GetItemAs(0, ISceneCue::iid, cue.putVoid())));
+             cue->SetManualFade(text == "manual");
+         },
+         [](KestraneDocument &show) {
+             COMPtr<IContainer> cues;
+             show.GetCueManager()->GetCues(cues.put());
+             COMPtr<ISceneCue> cue;
+             bool manual = false;
+             if (!cues || FAILED(cues->GetItemAs(0, ISceneCue::iid, cue.putVoid())) || !cue)
+                 return std::string("(no cue)");
+             cue->IsManualFade(&manual);
+             return std::string(manual ? "manual" : "auto");
+         },
+         "auto"},
+        {"the show's macros",
+         [](KestraneDocument &show, const std::string &text) {
+             static CountedContainer macros{ShowMacros, [] {
+                                                COMPtr<IMacro> macro;
+                                                GetObjectFactory()->CreateInstance(
+                                                    nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
+                                                return COMPtr<IUnknown>(macro.get());
+                                            }};
+             WriteCount(macros, show, text);
+         },
+         [](KestraneDocument &show) { return CountOf(ShowMacros(show)); }, "1"},
+        {"the dimmer profiles",
+         [](KestraneDocument &show, const std::string &text) {
+             static CountedContainer profiles{
+                 [](KestraneDocument &of) {
+                     return of.GetLightingEngine()->Containers().Get(EngineContainers::kProfiles);
+                 },
+                 [] {
+                     COMPtr<Profile> profile(new Profile(55));
+                     return COMPtr<IUnknown>(static_cast<IProfile *>(profile.get()));
+                 }};
+             WriteCount(profiles, show, text);
+         },
+         [](KestraneDocument &show) {
+             return CountOf(show.GetLightingEngine()->Containers().Get(EngineContainers::kProfiles));
+         },
+         "11"},
+        {"the cue pallete",
+         [](KestraneDocument &show, const std::string &text) {
+             static CountedContainer palette{[](KestraneDocument &of) { return of.GetCuePalette(); },
+                                             [] { return COMPtr<IUnknown>(); }};
+             WriteCount(palette, show, text);
+         },
+         [](KestraneDocument &show) { return CountOf(show.GetCuePalette()); }, "0"},
         {"the show's protection",
          [](KestraneDocument &show, const std::string &text) {
              show.SetProtectionLevel(static_cast<DWORD>(std::stoul(text)));
