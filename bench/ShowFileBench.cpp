@@ -62,6 +62,8 @@ void BM_CompareLargeShow(benchmark::State &state)
 {
     SavedShow &saved = Saved();
     IDocument *document = saved.show->GetDocument();
+    // As after the show's own save: the flag clear, what the show holds its file's.
+    saved.show->SetModified(false);
     for (auto _ : state)
     {
         SHORT modified = 0;
