@@ -9,10 +9,11 @@
 #include "kscore/engine/ICueInformation.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/lib/naming/DimmerNumber.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/TextItem.h"
-#include "tests/kscore/document/class/TwoShowsOnScreen.h"
+#include "tests/kscore/document/class/StoredChangesOnScreen.h"
 
 #include "zaf/interfaces/IAdjuster.h"
 #include "zaf/interfaces/IAdjusterSite.h"
@@ -27,27 +28,22 @@ namespace {
 using namespace program_driver;
 using namespace std::chrono_literals;
 
-// What a row does and what it expects: the window opened and used as the user does (false when a step
-// failed), whether closing the show then asks to save it, and what the saved show file holds afterwards.
-struct Row
-{
-    const char *name;
-    std::function<bool()> use;
-    bool asksToSave;
-    std::function<std::string(KestraneDocument &)> read;
-    std::string saved;
-};
-
-class StoredChangesEndToEnd : public TwoShowsOnScreen
+class StoredChangesEndToEnd : public StoredChangesOnScreen
 {
 protected:
     // Where the first layer's Show box stands in Layer Options, in the dialog's units.
     static constexpr int kShowBoxX = 203;
     static constexpr int kFirstLayerY = 25;
-    static constexpr const char *kSaveQuestion =
-        "KestraneDocument::QueryClose: asks whether to save the changes";
-    static constexpr const char *kCloseQuestion =
-        "KestraneDocument::QueryClose: asks whether to close the unchanged";
+    // In Fixture Properties, from its top left corner: its Setup tab, and the Invert Pan box of that page
+    // with the boxes below it that far apart.
+    static constexpr QPoint kSetupTab{75, 18};
+    static constexpr QPoint kInvertPanBox{26, 52};
+    static constexpr int kSetupBoxStep = 26;
+    // The plan's origin (the show's window filling the frame), and in the plan's Properties pane beside it
+    // the Locked box with the Hide box below it.
+    static constexpr QPoint kPlanOrigin{585, 466};
+    static constexpr QPoint kLockedBox{1239, 124};
+    static constexpr QPoint kHideBox{1239, 146};
 
     // The show text of the adjuster, as the show read holds it.
     static std::string ShowText(KestraneDocument &show, DWORD adjusterId)
@@ -64,18 +60,19 @@ protected:
     {
         return ShowText(show, ShowPropertiesDialog::kDirectorAdjuster);
     }
-    // The first cue's notes, as the show read holds them.
-    static std::string CueNotes(KestraneDocument &show)
+    // A text of the first cue (its name, prompt or notes), as the show read holds it.
+    template <void (ICueInformation::*Text)(ORX::String *)> static std::string CueText(KestraneDocument &show)
     {
         COMPtr<IContainer> cues;
         COMPtr<ICueInformation> information;
-        ORX::String notes;
+        ORX::String text;
         if (!show.GetCueManager() || FAILED(show.GetCueManager()->GetCues(cues.put())) || !cues ||
             FAILED(cues->GetItemAs(0, ICueInformation::iid, information.putVoid())) || !information)
             return "(no cue)";
-        information->GetNotes(&notes);
-        return notes.narrow();
+        (information.get()->*Text)(&text);
+        return text.narrow();
     }
+    static std::string CueNotes(KestraneDocument &show) { return CueText<&ICueInformation::GetNotes>(show); }
 
     // The period in milliseconds of the show's first periodic step source, as the show read holds it.
     static std::string FirstPeriod(KestraneDocument &show)
@@ -108,8 +105,9 @@ protected:
         const int y = dialog.top() + dialog.height() * 60 / 140;
         return click(x - geometry["X"], y - geometry["Y"]);
     }
-    // The first light's name, as the show read holds it.
-    static std::string FirstLightName(KestraneDocument &show)
+    // What Fixture Properties shows of the first light, as the show read holds it: its name, its dimmer, its
+    // pan and tilt inversion and whether its fixture shows on the plan.
+    static std::string FirstLightSheet(KestraneDocument &show)
     {
         COMPtr<IFixtureComp> light;
         ORX::String name;
@@ -117,14 +115,22 @@ protected:
             FAILED(show.GetCompartments()->GetItemAs(0, IFixtureComp::iid, light.putVoid())) || !light ||
             FAILED(light->GetName(&name)))
             return "(no light)";
-        return name.narrow();
+        DWORD dimmer = static_cast<DWORD>(-1);
+        light->GetDimmer(&dimmer);
+        BYTE flags[3] = {};
+        light->GetOrientationFlags(flags);
+        COMPtr<IFixture> fixture;
+        light->GetFixture(fixture.put());
+        return name.narrow() + ", dimmer " +
+               (static_cast<LONG>(dimmer) < 0 ? std::string("none")
+                                              : DimmerNumberText(static_cast<LONG>(dimmer)).narrow()) +
+               (flags[0] ? ", pan inverted" : "") + (flags[1] ? ", tilt inverted" : "") +
+               (fixture && fixture->IsShownOnPlan() ? ", on the plan" : ", off the plan");
     }
     // The Fixtures tab, its first row chosen by its number and its menu's last entry, Fixture Properties: the
     // sheet, its first field (the light's name) holding the keyboard.
     bool openFixtureProperties()
     {
-        constexpr int kFixturesTabX = 325;
-        constexpr int kTabY = 54;
         constexpr QPoint kFirstRowNumber{20, 114};
         if (!click(kFixturesTabX, kTabY) || !settle() || !click(kFirstRowNumber.x(), kFirstRowNumber.y()))
             return false;
@@ -143,8 +149,6 @@ protected:
     // Lighting Plan, Layer Options... over the plan's tab: the dialog listing the layers.
     bool openLayerOptions()
     {
-        constexpr int kPlanTabX = 248;
-        constexpr int kTabY = 54;
         constexpr int kPlanMenuTitle = 252;
         if (!click(kPlanTabX, kTabY) || !settle())
             return false;
@@ -156,16 +160,6 @@ protected:
                 return settle();
         }
         return false;
-    }
-    // A click at the point of the dialog of that title, in its own units (its width and height given in
-    // them).
-    bool clickInDialog(const std::string &title, int width, int height, int x, int y)
-    {
-        const QRect dialog = windowRect(title);
-        if (dialog.isEmpty())
-            return false;
-        return click(dialog.left() + dialog.width() * x / width - geometry["X"],
-                     dialog.top() + dialog.height() * y / height - geometry["Y"]);
     }
     // Whether the show's first layer (Theatre) shows, as the show read holds it.
     static std::string FirstLayerShown(KestraneDocument &show)
@@ -182,6 +176,24 @@ protected:
                 return text->Text().narrow();
         return "(no text)";
     }
+    // Whether the plan's first text box is locked and hidden, as the show read holds it.
+    static std::string PlanTextFlags(KestraneDocument &show)
+    {
+        for (const COMPtr<DrawingItem> &item : show.Drawing()->Items())
+            if (dynamic_cast<const TextItem *>(item.get()))
+                return std::string(item->IsLocked() ? "locked" : "free") + ", " +
+                       (item->IsHidden() ? "hidden" : "shown");
+        return "(no text)";
+    }
+    // The Lighting Plan tab and the text box at the plan's origin chosen by a click: the plan's Properties
+    // pane shows its Locked and Hide boxes.
+    bool selectTextBox()
+    {
+        if (!click(kPlanTabX, kTabY) || !settle() || !click(kPlanOrigin.x(), kPlanOrigin.y()) || !settle())
+            return false;
+        picture("stored-changes-text-selected");
+        return true;
+    }
     // A show whose plan holds one text box, around the plan's origin, and no light.
     static void AddTextBox(KestraneDocument &show)
     {
@@ -194,9 +206,6 @@ protected:
     // Edit Text...: the dialog, its text holding the keyboard.
     bool openEditText()
     {
-        constexpr int kPlanTabX = 248;
-        constexpr int kTabY = 54;
-        constexpr QPoint kPlanOrigin{585, 466};
         if (!click(kPlanTabX, kTabY) || !settle())
             return false;
         for (int attempt = 0; attempt < 2; ++attempt)
@@ -221,19 +230,20 @@ protected:
     // The window closed with Escape.
     bool closeEventSources() { return keysUntilGone("Event Sources", "Escape"); }
 
-    // The design view's cue list (the show's window filling the frame): Q1's Notes cell, in the main window's
-    // client coordinates.
-    static constexpr int kNotesCellX = 841;
+    // The design view's cue list (the show's window filling the frame): Q1's row and its Name, Prompt and
+    // Notes cells, in the main window's client coordinates.
     static constexpr int kFirstCueRowY = 194;
-    // Q1's Notes cell clicked twice (the first click chooses the cell, the second opens its editor with the
-    // cell's text), the cursor put at the text's end and the text typed there; then the keys that end the
-    // editing.
-    bool typeIntoNotes(const std::string &text, const std::string &ending)
+    static constexpr int kNameCellX = 608;
+    static constexpr int kPromptCellX = 753;
+    static constexpr int kNotesCellX = 841;
+    // Q1's cell of that column clicked twice (the first click chooses the cell, the second opens its editor
+    // with the cell's text), the cursor put at the text's end and the text typed there; then the keys that
+    // end the editing.
+    bool typeIntoCell(int cellX, const std::string &text, const std::string &ending)
     {
-        if (!click(kNotesCellX, kFirstCueRowY) || !settle() || !click(kNotesCellX, kFirstCueRowY) ||
-            !settle())
+        if (!click(cellX, kFirstCueRowY) || !settle() || !click(cellX, kFirstCueRowY) || !settle())
             return false;
-        picture("stored-changes-notes-editor");
+        picture("stored-changes-cue-cell-editor");
         return key("End") && type(text) && key(ending) && settle();
     }
 
@@ -243,34 +253,6 @@ protected:
     {
         return opensWindow(kFileTitle, kShowPropertiesFromFoot, "Show Properties",
                            "stored-changes-show-properties");
-    }
-
-    // The program started with a show of its own, the row's window used, the show closed answering Yes to
-    // its question; what the question was and what the file then holds.
-    void runRow(const Row &row, const std::string &path,
-                const std::function<void(KestraneDocument &)> &fill = {})
-    {
-        if (fill)
-            writeShow(path, fill);
-        else
-            writeShow(path, 2, true, {255, 128});
-        std::string before;
-        readShow(path, [&](KestraneDocument &show) { before = row.read(show); });
-        startWith({path});
-        const int saves = logCount(kSaveQuestion);
-        const int closes = logCount(kCloseQuestion);
-        ASSERT_TRUE(row.use()) << row.name << "\n" << ReadFile(bootLog());
-        ASSERT_TRUE(closeFront("Return")) << row.name << "\n" << ReadFile(bootLog());
-        EXPECT_EQ(logCount(kSaveQuestion), saves + (row.asksToSave ? 1 : 0)) << row.name;
-        EXPECT_EQ(logCount(kCloseQuestion), closes + (row.asksToSave ? 0 : 1)) << row.name;
-        ASSERT_TRUE(within(20s, [&] { return showsClosed() >= 1; })) << row.name << "\n"
-                                                                     << ReadFile(bootLog());
-        program->Signal(SIGTERM);
-        EXPECT_EQ(program->Wait(), 0) << row.name << "\n" << ReadFile(runtime.file("err"));
-        program.reset();
-        std::string after;
-        readShow(path, [&](KestraneDocument &show) { after = row.read(show); });
-        EXPECT_EQ(after, row.asksToSave ? row.saved : before) << row.name;
     }
 };
 
@@ -301,30 +283,44 @@ TEST_F(StoredChangesEndToEnd, ShowPropertiesTextsAreAskedAboutAndSaved)
          },
          false, Director, ""},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        runRow(rows[i], shows.file("properties-" + std::to_string(i) + ".ksshow"));
+    runRows(rows, "properties");
 }
 
 TEST_F(StoredChangesEndToEnd, CueListTextCellsAreAskedAboutAndSaved)
 {
+    constexpr auto kName = CueText<&ICueInformation::GetName>;
+    constexpr auto kPrompt = CueText<&ICueInformation::GetPrompt>;
     const std::vector<Row> rows = {
-        {"cue list, Q1's Notes typed, Return", [&] { return typeIntoNotes(" Y", "Return"); }, true, CueNotes,
-         " Y"},
-        {"cue list, Q1's Notes typed, Escape", [&] { return typeIntoNotes(" Z", "Escape"); }, false, CueNotes,
-         ""},
-        {"cue list, Q1's Notes typed, Return, then set back, Return",
-         [&] { return typeIntoNotes(" Y", "Return") && typeIntoNotes("", "BackSpace BackSpace Return"); },
+        {"cue list, Q1's Notes typed, Return", [&] { return typeIntoCell(kNotesCellX, " Y", "Return"); },
+         true, CueNotes, " Y"},
+        {"cue list, Q1's Notes typed, Escape", [&] { return typeIntoCell(kNotesCellX, " Z", "Escape"); },
          false, CueNotes, ""},
+        {"cue list, Q1's Notes typed, Return, then set back, Return",
+         [&] {
+             return typeIntoCell(kNotesCellX, " Y", "Return") &&
+                    typeIntoCell(kNotesCellX, "", "BackSpace BackSpace Return");
+         },
+         false, CueNotes, ""},
+        {"cue list, Q1's Cue Name typed, Return", [&] { return typeIntoCell(kNameCellX, "Dawn", "Return"); },
+         true, kName, "Dawn"},
+        {"cue list, Q1's Cue Name typed, Return, then set back, Return",
+         [&] {
+             return typeIntoCell(kNameCellX, "Dawn", "Return") &&
+                    typeIntoCell(kNameCellX, "", "ctrl+a BackSpace Return");
+         },
+         false, kName, ""},
+        {"cue list, Q1's Prompt typed, Return",
+         [&] { return typeIntoCell(kPromptCellX, "Stand by", "Return"); }, true, kPrompt, "Stand by"},
+        {"cue list, Q1's Prompt typed, Escape", [&] { return typeIntoCell(kPromptCellX, "Go", "Escape"); },
+         false, kPrompt, ""},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        runRow(rows[i], shows.file("cues-" + std::to_string(i) + ".ksshow"));
+    runRows(rows, "cues");
 }
 
 // Looking is no change: every tab of the show's main view shown in turn leaves the show unchanged.
 TEST_F(StoredChangesEndToEnd, ShowingEveryTabLeavesTheShowUnchanged)
 {
     // The tabs under the show's caption, left to right from Preview to Explorer, then Design View again.
-    constexpr int kTabY = 54;
     const std::vector<int> tabs = {120, 178, 248, 325, 390, 47};
     const Row row{"every tab shown",
                   [&] {
@@ -368,25 +364,50 @@ TEST_F(StoredChangesEndToEnd, EventSourcesPeriodsAreAskedAboutAndSaved)
          },
          false, FirstPeriod, ""},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        runRow(rows[i], shows.file("sources-" + std::to_string(i) + ".ksshow"));
+    runRows(rows, "sources");
 }
 
 TEST_F(StoredChangesEndToEnd, FixturePropertiesAreAskedAboutAndSaved)
 {
+    // The sheet's Setup page, then one of its boxes clicked: Invert Pan, Invert Tilt, Show On Lighting Plan,
+    // each 16 pixels below the one before.
+    const auto clickSetupBox = [&](int box) {
+        if (!clickInWindow("Fixture Properties", kSetupTab) || !settle())
+            return false;
+        picture("stored-changes-fixture-setup");
+        return clickInWindow("Fixture Properties", kInvertPanBox + QPoint(0, box * kSetupBoxStep)) &&
+               settle();
+    };
+    const auto ok = [&] { return keysUntilGone("Fixture Properties", "Return"); };
     const std::vector<Row> rows = {
         {"Fixtures view, Fixture Properties, the light's name typed, OK",
-         [&] {
-             return openFixtureProperties() && typeChecked("Spot L") &&
-                    keysUntilGone("Fixture Properties", "Return");
-         },
-         true, FirstLightName, "Spot L"},
+         [&] { return openFixtureProperties() && typeChecked("Spot L") && ok(); }, true, FirstLightSheet,
+         "Spot L, dimmer 1:1, on the plan"},
         {"Fixtures view, Fixture Properties, OK with nothing changed",
-         [&] { return openFixtureProperties() && keysUntilGone("Fixture Properties", "Return"); }, false,
-         FirstLightName, ""},
+         [&] { return openFixtureProperties() && ok(); }, false, FirstLightSheet, ""},
+        {"Fixtures view, Fixture Properties, the dimmer typed, OK",
+         [&] { return openFixtureProperties() && focusedKey("Tab") && typeChecked("2:7") && ok(); }, true,
+         FirstLightSheet, "Dimmer, dimmer 2:7, on the plan"},
+        {"Fixtures view, Fixture Properties, the dimmer typed, set back, OK",
+         [&] {
+             return openFixtureProperties() && focusedKey("Tab") && typeChecked("2:7") &&
+                    typeChecked("1:1") && ok();
+         },
+         false, FirstLightSheet, ""},
+        {"Fixtures view, Fixture Properties, Setup, Invert Pan, OK",
+         [&] { return openFixtureProperties() && clickSetupBox(0) && ok(); }, true, FirstLightSheet,
+         "Dimmer, dimmer 1:1, pan inverted, on the plan"},
+        {"Fixtures view, Fixture Properties, Setup, Invert Tilt, OK",
+         [&] { return openFixtureProperties() && clickSetupBox(1) && ok(); }, true, FirstLightSheet,
+         "Dimmer, dimmer 1:1, tilt inverted, on the plan"},
+        {"Fixtures view, Fixture Properties, Setup, Show On Lighting Plan, OK",
+         [&] { return openFixtureProperties() && clickSetupBox(2) && ok(); }, true, FirstLightSheet,
+         "Dimmer, dimmer 1:1, off the plan"},
+        {"Fixtures view, Fixture Properties, Setup, Invert Pan twice, OK",
+         [&] { return openFixtureProperties() && clickSetupBox(0) && clickSetupBox(0) && ok(); }, false,
+         FirstLightSheet, ""},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        runRow(rows[i], shows.file("fixtures-" + std::to_string(i) + ".ksshow"));
+    runRows(rows, "fixtures");
 }
 
 TEST_F(StoredChangesEndToEnd, LayerOptionsAreAskedAboutAndSaved)
@@ -410,8 +431,7 @@ TEST_F(StoredChangesEndToEnd, LayerOptionsAreAskedAboutAndSaved)
          [&] { return openLayerOptions() && keysUntilGone("Layer Options", "Return"); }, false,
          FirstLayerShown, ""},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        runRow(rows[i], shows.file("layers-" + std::to_string(i) + ".ksshow"));
+    runRows(rows, "layers");
 }
 
 TEST_F(StoredChangesEndToEnd, PlanTextEditedIsAskedAboutAndSaved)
@@ -423,8 +443,22 @@ TEST_F(StoredChangesEndToEnd, PlanTextEditedIsAskedAboutAndSaved)
         {"Lighting Plan, a text box's Edit Text, OK with nothing changed",
          [&] { return openEditText() && okEditText(); }, false, PlanText, ""},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        runRow(rows[i], shows.file("text-" + std::to_string(i) + ".ksshow"), AddTextBox);
+    runRows(rows, "text", [&](const std::string &path) { writeShow(path, AddTextBox); });
+}
+
+// The plan's Properties pane: a box of the Drawing Object group clicked for the selected item.
+TEST_F(StoredChangesEndToEnd, PlanItemFlagsAreAskedAboutAndSaved)
+{
+    const auto clickBox = [&](QPoint box) { return click(box.x(), box.y()) && settle(); };
+    const std::vector<Row> rows = {
+        {"Lighting Plan, a text box chosen, Properties, Locked",
+         [&] { return selectTextBox() && clickBox(kLockedBox); }, true, PlanTextFlags, "locked, shown"},
+        {"Lighting Plan, a text box chosen, Properties, Hide",
+         [&] { return selectTextBox() && clickBox(kHideBox); }, true, PlanTextFlags, "free, hidden"},
+        {"Lighting Plan, a text box chosen, nothing changed", [&] { return selectTextBox(); }, false,
+         PlanTextFlags, ""},
+    };
+    runRows(rows, "flags", [&](const std::string &path) { writeShow(path, AddTextBox); });
 }
 
 } // namespace
