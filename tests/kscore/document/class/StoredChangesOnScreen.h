@@ -90,6 +90,7 @@ protected:
     void runRow(const Row &row, const std::string &path,
                 const std::function<void(const std::string &)> &write = {})
     {
+        rowShow = path;
         if (write)
             write(path);
         else
@@ -122,6 +123,8 @@ protected:
         readShow(path, [&](KestraneDocument &show) { after = row.read(show); });
         EXPECT_EQ(after, row.asksToSave ? row.saved : before) << row.name;
     }
+    // The show file of the row running.
+    std::string rowShow;
     // Each row of the table run on a show file of its own, named after the prefix and the row's place.
     void runRows(const std::vector<Row> &rows, const std::string &prefix,
                  const std::function<void(const std::string &)> &write = {})
