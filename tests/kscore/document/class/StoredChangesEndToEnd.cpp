@@ -94,17 +94,6 @@ protected:
         focusWindow("Event Sources");
         return settle();
     }
-    // A click on the period field of Step Source Properties: the dialog gives the keyboard to its slider
-    // first. The field's middle, in the dialog's units (151 by 140): 99, 60.
-    bool clickPeriodField()
-    {
-        const QRect dialog = windowRect("Step Source Properties");
-        if (dialog.isEmpty())
-            return false;
-        const int x = dialog.left() + dialog.width() * 99 / 151;
-        const int y = dialog.top() + dialog.height() * 60 / 140;
-        return click(x - geometry["X"], y - geometry["Y"]);
-    }
     // What Fixture Properties shows of the first light, as the show read holds it: its name, its dimmer, its
     // pan and tilt inversion and whether its fixture shows on the plan.
     static std::string FirstLightSheet(KestraneDocument &show)
@@ -352,8 +341,8 @@ TEST_F(StoredChangesEndToEnd, EventSourcesPeriodsAreAskedAboutAndSaved)
              if (!openEventSources() || !focusedKey("space") || !windowShows("Step Source Properties", 100))
                  return false;
              picture("stored-changes-step-source-properties");
-             return clickPeriodField() && focusedKey("ctrl+a") && typeChecked("00:03.000") &&
-                    keysUntilGone("Step Source Properties", "Return") && closeEventSources();
+             return typeChecked("00:03.000") && keysUntilGone("Step Source Properties", "Return") &&
+                    closeEventSources();
          },
          true, FirstPeriod, "3000"},
         {"Event Sources, the first row's period typed, left, set back and left",
