@@ -435,7 +435,9 @@ TEST_F(StoredChangesEndToEnd, PlanTextEditedIsAskedAboutAndSaved)
     runRows(rows, "text", [&](const std::string &path) { writeShow(path, AddTextBox); });
 }
 
-// The plan's Properties pane: a box of the Drawing Object group clicked for the selected item.
+// The plan's Properties pane: a box of the Drawing Object group clicked for the selected item. Each click is
+// a "Change properties" step of the show's history, which marks the show changed by itself; the rows hold
+// what the show file keeps of the item's flags, and that choosing the item changes nothing.
 TEST_F(StoredChangesEndToEnd, PlanItemFlagsAreAskedAboutAndSaved)
 {
     const auto clickBox = [&](QPoint box) { return click(box.x(), box.y()) && settle(); };
