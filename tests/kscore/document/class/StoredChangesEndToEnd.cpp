@@ -1,8 +1,9 @@
 // The running program knows when the show has changed, whichever window changed it: a value that a window
 // writes straight into the show, with no undo step, is asked about when the show closes, and Yes keeps it in
 // the show file; the same window closed with nothing changed, or with a value changed and set back before it
-// closed, asks only whether to close. One table, a row per window and field, each driven through the X
-// server as a user drives it; the show file is read back as the program reads it.
+// closed, asks only whether to close. A row per window and field (the rows of StoredChangesOnScreen.h), each
+// driven through the X server as a user drives it; the show file is read back as the program reads it. The
+// windows that change the show's collections have their rows in StoredCollectionsEndToEnd.cpp.
 
 #include "kscore/dialogs/ShowPropertiesDialog.h"
 #include "kscore/document/ICueManager.h"
