@@ -3,6 +3,8 @@
 //
 // BM_SaveLargeShow: the show written to its file (a new file beside the old one, renamed over it).
 // BM_LoadLargeShow: the file opened into a new show (and the show closed, outside the timing).
+// BM_CompareLargeShow: whether the open show stores anything its file does not hold, as the Save entry's
+//   state, Close, Exit and the backup ask it.
 // BM_PassGapWhileLoading: the file read into a show whose engine thread runs on the real clock; counter
 //   longest_gap_ms is the longest time between two ended passes seen while the show was read (the read
 //   holds the engine's refresh lock, so passes wait for it), pass_ms the longest gap before the read.
@@ -52,6 +54,25 @@ void BM_SaveLargeShow(benchmark::State &state)
             state.SkipWithError("the save failed");
 }
 BENCHMARK(BM_SaveLargeShow)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// What the File menu's Save entry, Close, Exit and the backup minute each ask of an open show: whether it
+// stores anything its file does not hold. The flag of the undo history is clear, so the show is written into
+// memory and compared stream by stream with what its file held (the road of IDocument::IsModified).
+void BM_CompareLargeShow(benchmark::State &state)
+{
+    SavedShow &saved = Saved();
+    IDocument *document = saved.show->GetDocument();
+    // As after the show's own save: the flag clear, what the show holds its file's.
+    saved.show->SetModified(false);
+    for (auto _ : state)
+    {
+        SHORT modified = 0;
+        if (!document || FAILED(document->IsModified(&modified)))
+            state.SkipWithError("the comparison failed");
+        benchmark::DoNotOptimize(modified);
+    }
+}
+BENCHMARK(BM_CompareLargeShow)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargeShow(benchmark::State &state)
 {

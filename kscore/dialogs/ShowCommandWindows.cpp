@@ -68,15 +68,14 @@ HRESULT RunWindow(KestraneDocument &kestrane, IKestraneDocument *document, HWND 
     switch (command)
     {
     case ShowCommand::Positions:
-        // Nothing the list changes goes on the undo history: the show is marked changed, so closing asks.
-        if (RunObjectsDialog(owner, document->GetPositions(), ORX::String("Positions"), kPositionNameAdjuster,
-                             kPositionCategory, show, module))
-            kestrane.SetModified(true);
+        // Nothing the list changes goes on the undo history; the show finds the change itself when it
+        // compares what it stores with its file, and a name set back is no change.
+        RunObjectsDialog(owner, document->GetPositions(), ORX::String("Positions"), kPositionNameAdjuster,
+                         kPositionCategory, show, module);
         break;
     case ShowCommand::Modulators:
-        if (RunObjectsDialog(owner, document->GetModulators(), ORX::String("Modulators"),
-                             kModulatorNameAdjuster, kModulatorCategory, show, module))
-            kestrane.SetModified(true);
+        RunObjectsDialog(owner, document->GetModulators(), ORX::String("Modulators"), kModulatorNameAdjuster,
+                         kModulatorCategory, show, module);
         break;
     case ShowCommand::Preferences:
         RunPreferences(owner, kestrane, module);
@@ -112,9 +111,9 @@ HRESULT RunWindow(KestraneDocument &kestrane, IKestraneDocument *document, HWND 
     case ShowCommand::RunShow:
         return ShowRunShowPanel(owner, document, module);
     case ShowCommand::Profiles:
-        // Nothing the profiles dialog changes goes on the undo history: the show is marked changed instead.
-        if (RunEditProfilesDialog(owner, document, module))
-            kestrane.SetModified(true);
+        // Nothing the profiles dialog changes goes on the undo history: the show finds the change by
+        // comparing.
+        RunEditProfilesDialog(owner, document, module);
         break;
     case ShowCommand::EventSources:
         return ShowEventSources(owner, document, module);

@@ -40,6 +40,8 @@ struct IKestraneDocumentClass : IUnknown
     // The same container for a window that only follows its changes: its types are not taken for it (see
     // FixtureLibrary::ContainerToFollow).
     virtual IContainer *GetFixtureLibraryToFollow() = 0;
+    // Whether the library's types read from its file still wait to be taken: nothing has used it yet.
+    virtual bool IsFixtureLibraryPending() { return false; }
     // The openers of the operator windows the show's objects open, borrowed; null while no window layer
     // has installed them (the objects then answer E_NOTIMPL).
     virtual const OperatorWindowOpeners *GetWindowOpeners() = 0;

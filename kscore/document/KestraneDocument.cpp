@@ -270,8 +270,13 @@ void KestraneDocument::TakeDefaultInterface()
     bool drivesNothing = false;
     mEngine->Pass().ReadDrivers(
         [&drivesNothing](const DriverList &drivers) { drivesNothing = drivers.empty(); });
-    if (drivesNothing)
-        addDefaultDriver();
+    if (!drivesNothing)
+        return;
+    // The program's choice of interface, handed to a show nobody has changed yet, is no change of the user's.
+    const bool unchanged = !IsModified();
+    addDefaultDriver();
+    if (unchanged)
+        TakeStoredBaseline();
 }
 
 HRESULT KestraneDocument::ExecuteCommand(DWORD commandId)
@@ -329,6 +334,8 @@ HRESULT KestraneDocument::InitNew()
         COMPtr<Profile> profile(new Profile(percent));
         mEngine->Containers().Append(EngineContainers::kProfiles, static_cast<IProfile *>(profile.get()));
     }
+    // A new show is unchanged until something changes it.
+    TakeStoredBaseline();
     return S_OK;
 }
 

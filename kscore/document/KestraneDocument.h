@@ -3,8 +3,10 @@
 // cue manager, the plan's drawing, the cue palette, the to-do list, the show's clipboard, the hot keys,
 // the settings adjusters and the registry of named collections, and it answers every window, dialog,
 // macro and remote line through IKestraneDocument (and its clipboard face, its adjuster factory and its
-// adjuster site, and the operator-window site through which the show's objects open their windows). Every
-// edit runs as an undoable action through the framework document's undo history.
+// adjuster site, and the operator-window site through which the show's objects open their windows). Most
+// edits run as undoable actions through the framework document's undo history; those that a window writes
+// straight into a stored object are found all the same, by comparing what the show stores with its file
+// (IStoredChanges).
 //
 // It is made by a document class that answers IKestraneDocumentClass (the engine's clock and thread, the
 // default DMX interface and the other process-wide things come from there), through the framework's
@@ -43,6 +45,7 @@
 #include "platform/com/ComPart.h"
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/ZAFFileStorageDocument.h"
+#include "zaf/interfaces/IStoredChanges.h"
 
 #include <array>
 #include <atomic>
@@ -50,6 +53,8 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class CLayeredDrawing;
 class ISerialPort;
@@ -59,8 +64,9 @@ struct RecordSettings;
 struct ShowDialogOpeners;
 class ShowTimer;
 
-class KestraneDocument final : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument,
-                                                    IKestraneClipboard, IOperatorWindowSite, IShowWindows>
+class KestraneDocument final
+    : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard, IOperatorWindowSite,
+                           IShowWindows, IStoredChanges>
 {
 public:
     // Types of the named collections the document keeps itself.
@@ -206,6 +212,27 @@ public:
     HRESULT QueryClose(SHORT *mayClose) override;
     // Counts the changes since the last backup.
     HRESULT OnActionExecuted(IAction *action) override;
+
+    // IStoredChanges (KestraneDocumentChanges.cpp): whether what the show would store now differs from what
+    // its file last held, however it was changed. The comparison writes the show into memory as a save
+    // writes it, less what is not the show's to compare (the window positions, the views' layouts, the
+    // plan's layer mode and active layer, the library's own types), and compares a digest of each stream
+    // with the baseline's. The baseline is taken when the show is made new or read, and whenever it is
+    // marked unmodified (a save). A comparison takes time linear in the show and changes nothing.
+    HRESULT HasStoredChanges() override;
+    HRESULT TakeStoredBaseline() override;
+    // The digest of one stream of the comparison's storage: its path (storages joined with '/'), its size
+    // and a hash of its bytes.
+    struct StreamDigest
+    {
+        std::u16string path;
+        std::uint64_t size = 0;
+        std::size_t hash = 0;
+        bool operator==(const StreamDigest &) const = default;
+    };
+    using StoredDigest = std::vector<StreamDigest>;
+    // What the show stores now, as the comparison sees it; empty when the show cannot be written.
+    std::optional<StoredDigest> StoredDigestNow();
 
     // IKestraneDocument
     IChannelMap *GetChannelMap() override;
@@ -361,6 +388,15 @@ private:
     // The parts of the show file of their own streams, and the show's part of "Main" after the framework's
     // sections; the readers throw XORX or NeedAppUpdate for a newer version or damage.
     HRESULT writeLightLibrary(IStorage *storage);
+    // What the show's write is for: the show's file, or the comparison of what the show stores.
+    enum class ShowWrite
+    {
+        File,
+        Comparison
+    };
+    bool writeShow(IStorage *storage, ShowWrite purpose);
+    // The comparison's "LightLibrary": only the types the show's lights use that the library lacks.
+    HRESULT writeShowOwnTypes(IStorage *storage);
     // The fixture types "LightLibrary" holds: the library's, and after them each type the lights use that
     // the library lacks (by id); null when no container could be made.
     COMPtr<IContainer> storedFixtureTypes();
@@ -402,6 +438,8 @@ private:
     struct BackupMark
     {
         std::uint64_t actions = 0;
+        // What the show stores, so that a change written straight into the show is new to the backup too.
+        std::optional<StoredDigest> stored;
         bool canUndo = false;
         bool canRedo = false;
         ORX::String undoName;
@@ -453,6 +491,8 @@ private:
     // backed up since it was last unchanged).
     std::uint64_t mActionsRun = 0;
     std::optional<BackupMark> mLastBackup;
+    // What the show's file held when the show was last read, made or saved (none before).
+    std::optional<StoredDigest> mStoredBaseline;
     ShowWindowList mWindows;
     bool mClosed = false;
     // Made as a new show (InitNew), not read from a file.

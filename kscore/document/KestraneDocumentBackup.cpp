@@ -26,6 +26,7 @@ KestraneDocument::BackupMark KestraneDocument::backupMark()
 {
     BackupMark mark;
     mark.actions = mActionsRun;
+    mark.stored = StoredDigestNow();
     COMPtr<IUndoHistory> history;
     if (SUCCEEDED(GetUndoHistory(history.put())) && history)
     {
@@ -84,6 +85,8 @@ HRESULT KestraneDocument::QueryClose(SHORT *mayClose)
         }
         const ORX::String question =
             ORX::String("Do you want to save the changes to ") + title + ORX::String("?");
+        WriteDiagnosticLine("KestraneDocument::QueryClose: asks whether to save the changes to ",
+                            title.narrow());
         switch (
             openers->ask(parentWindow(), question, CloseQuestion::kYesNoCancel | CloseQuestion::kExclamation))
         {
@@ -105,6 +108,7 @@ HRESULT KestraneDocument::QueryClose(SHORT *mayClose)
         return S_OK;
     }
     const ORX::String question = ORX::String("Are you sure you would like to close ") + title;
+    WriteDiagnosticLine("KestraneDocument::QueryClose: asks whether to close the unchanged ", title.narrow());
     *mayClose =
         openers->ask(parentWindow(), question, CloseQuestion::kYesNo) == CloseQuestion::kYes ? kMayClose : 0;
     return S_OK;

@@ -26,6 +26,7 @@
 #include "zaf/client/XORX.h"
 #include "zaf/interfaces/IPersistObject.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
+#include "zaf/interfaces/IStoredChanges.h"
 
 #include <map>
 #include <set>
@@ -37,6 +38,9 @@ constexpr char16_t kMainStream[] = u"Main";
 constexpr char16_t kLightLibraryStream[] = u"LightLibrary";
 constexpr char16_t kShowSettingsStream[] = u"ShowSettings";
 constexpr char16_t kToDoStream[] = u"ToDo";
+// Only in the comparison's storage, never in a file: the show's protection level and cue lock, which the file
+// keeps among the views' layouts in the framework's settings.
+constexpr char16_t kComparedSettingsStream[] = u"ComparedSettings";
 constexpr DWORD kMainVersion = 5;
 // "Main" from this version on carries the layered drawing's own form, the hot keys and the cue palette.
 constexpr DWORD kLayeredDrawingSince = 4;
@@ -150,30 +154,54 @@ bool KestraneDocument::ReadStorage(IStorage *storage)
 
 bool KestraneDocument::Write(IStorage *storage)
 {
+    return writeShow(storage, ShowWrite::File);
+}
+
+bool KestraneDocument::writeShow(IStorage *storage, ShowWrite purpose)
+{
     if (!storage || !mEngine)
         return false;
+    const bool file = purpose == ShowWrite::File;
     WriteSteps step;
     SHORT cuesLocked = 0;
     if (ICueManager *cues = GetCueManager())
         cues->GetCuesLocked(&cuesLocked);
-    COMPtr<ISettingsRegistrar> registrar = QueryAs<ISettingsRegistrar>(GetDocument());
-    step([&] { return registrar ? S_OK : E_NOINTERFACE; });
-    step([&] { return registrar->SetUint32(ProtectionKey().Get(), GetProtectionLevel()); });
-    // The flag is signed: -1 is stored as 0xFFFFFFFF.
-    step([&] {
-        return registrar->SetUint32(CuesLockedKey().Get(), static_cast<DWORD>(static_cast<LONG>(cuesLocked)));
-    });
-    step([&] { return GetDocument() ? GetDocument()->SaveToStorage(storage) : E_FAIL; });
+    if (file)
+    {
+        COMPtr<ISettingsRegistrar> registrar = QueryAs<ISettingsRegistrar>(GetDocument());
+        step([&] { return registrar ? S_OK : E_NOINTERFACE; });
+        step([&] { return registrar->SetUint32(ProtectionKey().Get(), GetProtectionLevel()); });
+        // The flag is signed: -1 is stored as 0xFFFFFFFF.
+        step([&] {
+            return registrar->SetUint32(CuesLockedKey().Get(),
+                                        static_cast<DWORD>(static_cast<LONG>(cuesLocked)));
+        });
+        step([&] { return GetDocument() ? GetDocument()->SaveToStorage(storage) : E_FAIL; });
+    }
+    else
+    {
+        // The framework's sections that hold the show's data, and the two settings the show puts among the
+        // views' layouts, compared as the show holds them.
+        COMPtr<IStoredSections> sections = QueryAs<IStoredSections>(GetDocument());
+        step([&] { return sections ? sections->SaveStoredSections(storage) : E_NOINTERFACE; });
+        COMPtr<IBinOutStream> settings;
+        step([&] {
+            return (settings = CreateStream(storage, kComparedSettingsStream)) ? S_OK : STG_E_WRITEFAULT;
+        });
+        step([&] { return settings->WriteUInt32(GetProtectionLevel()); });
+        step([&] { return settings->WriteUInt32(static_cast<DWORD>(static_cast<LONG>(cuesLocked))); });
+        step([&] { return settings->GetStatus(); });
+    }
 
     COMPtr<IBinOutStream> main;
     step([&] { return (main = CreateStream(storage, kMainStream)) ? S_OK : STG_E_WRITEFAULT; });
     step([&] { return main->WriteUInt32(kMainVersion); });
     step([&] { return mEngine->Write(main.get()); });
 
-    step([&] { return writeLightLibrary(storage); });
+    step([&] { return file ? writeLightLibrary(storage) : writeShowOwnTypes(storage); });
 
     step([&] { return mCueManager->Get() ? mCueManager->Get()->Write(main.get()) : E_FAIL; });
-    step([&] { return mDrawing->Save(main.get()); });
+    step([&] { return file ? mDrawing->Save(main.get()) : mDrawing->SaveWithoutViewState(main.get()); });
     step([&] { return mHotKeys.Write(main.get()); });
     step([&] { return WriteContainer(mCuePalette.get(), main.get()); });
     step([&] { return main->GetStatus(); });
@@ -257,6 +285,66 @@ COMPtr<IContainer> KestraneDocument::storedFixtureTypes()
     return stored;
 }
 
+HRESULT KestraneDocument::writeShowOwnTypes(IStorage *storage)
+{
+    COMPtr<IBinOutStream> stream = CreateStream(storage, kLightLibraryStream);
+    if (!stream)
+        return STG_E_WRITEFAULT;
+    WriteSteps step;
+    step([&] { return stream->WriteUInt32(kLightLibraryVersion); });
+    COMPtr<IContainer> own;
+    CreateContainer(own.put());
+    step([&] { return own ? S_OK : E_FAIL; });
+    // The library's types are kept in the library's own file whenever they change, so they are not the show's
+    // to compare; what the show alone holds is the types its lights use that the library lacks. While the
+    // library's types still wait to be taken no light can hold such a type (a show read from a file took them
+    // to merge its own, and a light added since took its type from the library), and the comparison does not
+    // take them: it would make the program read the whole library for a question about the show.
+    if (own && !(mClass && mClass->IsFixtureLibraryPending()))
+    {
+        std::vector<COMPtr<IFixtureClass>> types;
+        std::set<GUID> used;
+        IContainer *fixtures = GetFixtures();
+        DWORD count = 0;
+        if (fixtures)
+            fixtures->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixture> fixture;
+            if (FAILED(fixtures->GetItemAs(i, IFixture::iid, fixture.putVoid())) || !fixture)
+                continue;
+            IFixtureClass *type = fixture->GetFixtureClass();
+            const auto *made = dynamic_cast<FixtureClass *>(type);
+            const GUID *id = nullptr;
+            if (!type || (made && made->IsPlaceholder()) || FAILED(type->GetIdPtr(&id)) || !id)
+                continue;
+            if (used.insert(*id).second)
+                types.emplace_back(type);
+        }
+        // One pass along the library (read as it stands, never taken here) strikes the ids it holds.
+        IContainer *library = GetFixtureLibraryToFollow();
+        DWORD held = 0;
+        if (library && !used.empty())
+            library->GetCount(&held);
+        for (DWORD i = 0; i < held && !used.empty(); ++i)
+        {
+            COMPtr<IFixtureClass> type;
+            const GUID *id = nullptr;
+            if (SUCCEEDED(library->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
+                SUCCEEDED(type->GetIdPtr(&id)) && id)
+                used.erase(*id);
+        }
+        for (const COMPtr<IFixtureClass> &type : types)
+        {
+            const GUID *id = nullptr;
+            if (SUCCEEDED(type->GetIdPtr(&id)) && id && used.count(*id))
+                own->Append(type.get());
+        }
+    }
+    step([&] { return WriteContainer(own.get(), stream.get()); });
+    return Finish(stream.get(), step.Result());
+}
+
 HRESULT KestraneDocument::writeShowSettings(IStorage *storage)
 {
     COMPtr<IBinOutStream> stream = CreateStream(storage, kShowSettingsStream);
@@ -309,6 +397,8 @@ bool KestraneDocument::Read(IStorage *storage)
                     cues->SetCuesLocked(static_cast<SHORT>(value & 0xFFFF));
         }
         readShow(storage);
+        // What was read is what the file holds: the comparison of what the show stores starts from it.
+        TakeStoredBaseline();
     }
     catch (const XORX &error)
     {

@@ -6,13 +6,15 @@
 #include "platform/owl/CommonControls.h"
 
 namespace {
+// In Tab order: the period's field first, so that the dialog opens with its text selected and a period typed
+// at once replaces it; then the slider and the buttons.
 const DialogItem kPeriodItems[] = {
-    {"button", IDOK, "OK", 39, 119, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
-    {"button", IDCANCEL, "Cancel", 94, 119, 50, 14, WS_TABSTOP},
-    {kTrackbarClass, PeriodicStepSourceDialog::kPeriodSlider, "", 29, 19, 18, 86,
-     WS_TABSTOP | TBS_VERT | TBS_BOTH | TBS_NOTICKS},
     {"edit", PeriodicStepSourceDialog::kPeriodEdit, "", 75, 54, 49, 13,
      WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {kTrackbarClass, PeriodicStepSourceDialog::kPeriodSlider, "", 29, 19, 18, 86,
+     WS_TABSTOP | TBS_VERT | TBS_BOTH | TBS_NOTICKS},
+    {"button", IDOK, "OK", 39, 119, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {"button", IDCANCEL, "Cancel", 94, 119, 50, 14, WS_TABSTOP},
 };
 const DialogResource kPeriodDialog{"Step Source Properties",
                                    0,

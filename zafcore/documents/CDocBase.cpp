@@ -4,6 +4,7 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IClientWindowSite.h"
 #include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IStoredChanges.h"
 #include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/DocEnumerators.h"
 
@@ -184,13 +185,23 @@ HRESULT CDocBase::IsModified(SHORT *modified)
 {
     if (!modified)
         return E_POINTER;
-    *modified = mModified ? static_cast<SHORT>(0xFFFF) : 0;
+    // The flag covers the undo history and whoever set it; what was written straight into a stored object
+    // the client document finds by comparing what it would store with its file.
+    bool changed = mModified;
+    if (!changed)
+        if (COMPtr<IStoredChanges> stored = QueryAs<IStoredChanges>(Controller()))
+            changed = stored->HasStoredChanges() == S_OK;
+    *modified = changed ? static_cast<SHORT>(0xFFFF) : 0;
     return S_OK;
 }
 
 HRESULT CDocBase::SetModified(SHORT modified)
 {
     mModified = modified != 0;
+    // Unmodified: what the document holds now is what its file holds.
+    if (!mModified)
+        if (COMPtr<IStoredChanges> stored = QueryAs<IStoredChanges>(Controller()))
+            stored->TakeStoredBaseline();
     return S_OK;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The framework part of every document, aggregated into the client document: its place in the
 // document tree (manager, class, site, parent, child documents), its views, its modified flag, its
-// undo history, its subject and its message handling. Close takes down its views, its child documents
+// undo history, its subject and its message handling. The document counts as modified while the flag is
+// set (an action run forward, or a caller's SetModified) or while a client document that answers
+// IStoredChanges finds that what it stores differs from its file; clearing the flag tells that client that
+// what it holds now is what its file holds. Close takes down its views, its child documents
 // and its references, so that the last release of the client document frees it.
 //
 // Its messages: (category of the class GUID << 16) | 0xF000 undoes, | 0xF001 redoes (both let the

@@ -258,6 +258,18 @@ HRESULT CRootDocBase::SaveToStorage(IStorage *storage)
     return SaveRootDocSections(storage, Sections(children, settings));
 }
 
+HRESULT CRootDocBase::SaveStoredSections(IStorage *storage)
+{
+    if (!storage)
+        return E_POINTER;
+    std::vector<COMPtr<IDocument>> children;
+    COMPtr<IPersistObject> settings;
+    RootDocSections sections = Sections(children, settings);
+    sections.positions = nullptr;
+    sections.settings = nullptr;
+    return SaveRootDocSections(storage, sections);
+}
+
 HRESULT CRootDocBase::LoadFromStorage(IStorage *storage)
 {
     if (!storage)

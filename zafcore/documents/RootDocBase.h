@@ -18,6 +18,7 @@
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 #include "zaf/interfaces/IRootDocument.h"
+#include "zaf/interfaces/IStoredChanges.h"
 #include "zafcore/documents/CDocBase.h"
 #include "zafcore/documents/MacrosUIManager.h"
 #include "zafcore/documents/RootDocStorage.h"
@@ -30,8 +31,8 @@
 // same event tells of a view that is about to go.
 inline constexpr DWORD kRootDocSavingEvent = DocumentEvent::ViewRemoving;
 
-class CRootDocBase final
-    : public ComAggregateMore<CDocBase, IRootDocument, IWindowPositions, Also<IUndoHistory, Executor>>
+class CRootDocBase final : public ComAggregateMore<CDocBase, IRootDocument, IWindowPositions, IStoredSections,
+                                                   Also<IUndoHistory, Executor>>
 {
 public:
     // Aggregated into the client document (outer, required).
@@ -57,6 +58,10 @@ public:
     // A missing section is skipped; a damaged one fails the load with its error, and the caller
     // discards the document.
     HRESULT LoadFromStorage(IStorage *storage) override;
+    // The macros and the child documents' sections, for a comparison of what the document stores: no view is
+    // told, the windows are not recorded, and neither the window positions nor the settings registrar (the
+    // views' layouts) are written.
+    HRESULT SaveStoredSections(IStorage *storage) override;
     // A view for every recorded open view, numbered as its entry; the default view when none was made that
     // way.
     HRESULT RestoreViews() override;

@@ -173,6 +173,12 @@ IContainer *KestraneDocumentClass::GetFixtureLibraryToFollow()
     return library ? library->ContainerToFollow() : nullptr;
 }
 
+bool KestraneDocumentClass::IsFixtureLibraryPending()
+{
+    FixtureLibrary *library = mSettingsDocument ? mSettingsDocument->GetFixtureLibrary() : nullptr;
+    return library && library->Pending();
+}
+
 HWND KestraneDocumentClass::MainWindow()
 {
     HWND window = nullptr;

@@ -148,6 +148,7 @@ public:
     RemoteServerList *GetRemoteServers() override { return mRemoteServers.get(); }
     IContainer *GetFixtureLibraryTypes() override;
     IContainer *GetFixtureLibraryToFollow() override;
+    bool IsFixtureLibraryPending() override;
     HRESULT SaveFixtureLibrary() override;
     const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &mDialogOpeners; }

@@ -185,11 +185,21 @@ HRESULT WriteLayer(IBinOutStream *stream, const LayeredDrawing::Layer &layer)
 
 HRESULT LayeredDrawing::Save(IBinOutStream *stream) const
 {
+    return save(stream, true);
+}
+
+HRESULT LayeredDrawing::SaveWithoutViewState(IBinOutStream *stream) const
+{
+    return save(stream, false);
+}
+
+HRESULT LayeredDrawing::save(IBinOutStream *stream, bool viewState) const
+{
     if (!stream)
         return E_POINTER;
     Steps write;
     write([&] { return stream->WriteUInt32(kLayeredVersion); })([&] {
-        return stream->WriteUInt16(static_cast<WORD>(mLayerMode));
+        return stream->WriteUInt16(static_cast<WORD>(viewState ? mLayerMode : kDefaultLayerMode));
     })([&] { return stream->WriteUInt32(static_cast<DWORD>(mSlots.size())); });
     for (const auto &slot : mSlots)
     {
@@ -197,8 +207,9 @@ HRESULT LayeredDrawing::Save(IBinOutStream *stream) const
         if (slot)
             write([&] { return WriteLayer(stream, *slot); });
     }
-    write([&] { return stream->WriteUInt32(kLayeredReserved); })(
-        [&] { return stream->WriteUInt32(GetActiveLayer()); })([&] { return Drawing::Save(stream); })(
+    write([&] { return stream->WriteUInt32(kLayeredReserved); })([&] {
+        return stream->WriteUInt32(viewState ? GetActiveLayer() : 0);
+    })([&] { return Drawing::Save(stream); })(
         [&] { return stream->WriteUInt16(static_cast<WORD>(CountItemClasses())); });
     for (std::size_t slot = 0; slot < mClasses.size(); ++slot)
         if (const std::optional<ItemClass> &itemClass = mClasses[slot])

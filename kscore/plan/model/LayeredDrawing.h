@@ -87,10 +87,15 @@ public:
     // read replace theirs. A version above 2 answers E_FAIL before anything changes.
     HRESULT Load(IBinInStream *stream) override;
     HRESULT Save(IBinOutStream *stream) const override;
+    // The stored form as Save writes it, but with the view's state (the layer mode and the active layer) as
+    // a new drawing has them: what a comparison of the stored show looks at, which a change of view leaves
+    // alone.
+    HRESULT SaveWithoutViewState(IBinOutStream *stream) const;
     // A plain drawing's record (an older show's single drawing) read into this one.
     HRESULT LoadItems(IBinInStream *stream) { return Drawing::Load(stream); }
 
 private:
+    HRESULT save(IBinOutStream *stream, bool viewState) const;
     HRESULT loadLayers(IBinInStream *stream);
     HRESULT loadItemClasses(IBinInStream *stream);
 

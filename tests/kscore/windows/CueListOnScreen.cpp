@@ -6,6 +6,7 @@
 // Record dialog) and the running-cue strip's progress; Insert and Delete from the X server's keyboard after a
 // click on a row or a cell. Pictures land in build/artifacts/.
 
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/windows/CueControl.h"
 #include "kscore/windows/CueToolsDialog.h"
 #include "kscore/windows/InsertCopyCueDialog.h"
@@ -41,6 +42,7 @@
 #include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
 #include "zaf/interfaces/IZAFEventMap.h"
 
 #include <QAbstractButton>
@@ -1534,6 +1536,101 @@ TEST_F(CueListOnScreenTest, TabLeavesTheNotesAndCtrlTabTypesATabThatComesBackFro
     ASSERT_EQ(reopened->GetCueManager()->GetCues(cues.put()), S_OK);
     EXPECT_EQ(NotesOf(cues.get(), 0), "Haze\ton");
     CloseShow(reopened);
+}
+
+// The panel's Manual Fade and Auto Fade commands set the selected cues' fade type with no undo step. They
+// reach the panel only through command routing: none of its controls, and no entry or key of the program's
+// menus (whose commands are the framework's), issues them, so the test hands the command to the panel as
+// routing does, on the row chosen through the X server. Closing the show then asks to save it and the show
+// file keeps the fade type; set back, closing asks only whether to close.
+TEST_F(CueListOnScreenTest, ThePanelsFadeTypeCommandsAreAskedAboutOnCloseAndKeptInTheShowFile)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<UINT> commands;
+        const char *question;
+        const char *kept;
+    };
+    // The show's three cues are faded by hand, as new cues are; Q2's row is chosen.
+    const Case cases[] = {
+        {"Auto Fade", {CueControl::kAutoFade}, "Do you want to save the changes to ", "manual, auto, manual"},
+        {"Manual Fade of a cue faded by hand",
+         {CueControl::kManualFade},
+         "Are you sure you would like to close ",
+         "manual, manual, manual"},
+        {"Auto Fade, then Manual Fade",
+         {CueControl::kAutoFade, CueControl::kManualFade},
+         "Are you sure you would like to close ",
+         "manual, manual, manual"},
+    };
+    const auto fadeTypes = [](IContainer *cues) {
+        std::string types;
+        DWORD count = 0;
+        cues->GetCount(&count);
+        for (DWORD row = 0; row < count; ++row)
+        {
+            COMPtr<ISceneCue> cue;
+            bool manual = false;
+            if (SUCCEEDED(cues->GetItemAs(row, ISceneCue::iid, cue.putVoid())) && cue)
+                cue->IsManualFade(&manual);
+            types += (row ? ", " : "") + std::string(manual ? "manual" : "auto");
+        }
+        return types;
+    };
+    // The show's question on closing is asked in the program's own box.
+    InstallShowCommandWindows(showClass->windowOpeners);
+    const TempDir folder("panel-fades");
+    for (const Case &c : cases)
+    {
+        // A show of three cues, saved as its file: unchanged from here on.
+        UseShowOfCuesAlone();
+        const std::string path = folder.file(std::string(c.name) + ".ksshow");
+        ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                               ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK)
+            << c.name;
+        ASSERT_EQ(fadeTypes(list.get()), "manual, manual, manual") << c.name;
+        Open();
+        // Q2's row label clicked; a click that only made the new window the X server's again is followed by
+        // another.
+        RowNumbersPane &rows = *List()->GetRowPane();
+        const QPoint label(5, Pane().RowToClientY(1) + Pane().GetRowHeight() / 2);
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt)
+        {
+            ASSERT_TRUE(ClickThroughServer(rows.GetWidget(), label)) << c.name;
+            chosen = RunUntil([&] { return List()->GetSelectedRows() == std::vector<int>{1}; });
+        }
+        ASSERT_TRUE(chosen) << c.name;
+        for (UINT command : c.commands)
+        {
+            ASSERT_TRUE(Enabled(command)) << c.name;
+            SendMessage(panel->GetHandle(), WM_COMMAND, command, 0);
+        }
+        // The show closed as File, Close closes it, its question answered Yes; the file read again.
+        host.reset();
+        panel = nullptr;
+        list.reset();
+        history.reset();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.AnswerMessageBox(IDYES);
+            manager->CloseAllDocuments();
+        }
+        ASSERT_EQ(script.MessageBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(script.MessageBoxes()[0].text.narrow().substr(0, std::string(c.question).size()),
+                  c.question)
+            << c.name;
+        HRESULT opened = S_OK;
+        KestraneDocument *reopened = OpenShow(path, &opened);
+        ASSERT_TRUE(reopened) << c.name << std::hex << opened;
+        COMPtr<IContainer> cues;
+        ASSERT_EQ(reopened->GetCueManager()->GetCues(cues.put()), S_OK);
+        EXPECT_EQ(fadeTypes(cues.get()), c.kept) << c.name;
+        CloseShow(reopened);
+    }
 }
 
 // The cue sheet's one-line fields keep their Return: it hands the typed text over and presses the sheet's

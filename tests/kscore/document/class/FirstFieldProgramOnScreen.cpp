@@ -3,11 +3,13 @@
 // the dialogs whose first field holds a text: the Rename Position prompt of Setup, Positions..., Add; the
 // number of channels to insert that Setup, Organize, Channels..., Insert... asks; Channel Test's channel;
 // the plan's point dialog (Lighting Plan, Move, Absolute) and its grid spacing (Grid Setup of the plan's
-// tool bar). Each value is read back where the program keeps it: the show file it saves, the DMX it sends,
-// or the dialog opened again.
+// tool bar); the period of Step Source Properties (Setup, Event Sources..., a row's "..."). Each value is
+// read back where the program keeps it: the show file it saves, the DMX it sends, or the dialog opened again.
 // Pictures: build/artifacts/first-field-*.png.
 
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
@@ -146,6 +148,20 @@ TEST_F(FirstFieldProgramOnScreen, WhatIsTypedAsADialogOpensReplacesTheTextOfItsF
             spacing = QGuiApplication::clipboard()->text().toStdString();
         return keysUntilGone("Grid Setup", "Escape");
     };
+    // The period of the show's first step source in milliseconds.
+    const auto period = [&] {
+        std::string milliseconds;
+        readShow(path, [&](KestraneDocument &show) {
+            COMPtr<IStepSource> source;
+            show.GetLightingEngine()
+                ->Containers()
+                .Get(EngineContainers::kStepSources)
+                ->GetItemAs(0, IStepSource::iid, source.putVoid());
+            if (source)
+                milliseconds = std::to_string(static_cast<PeriodicStepSource *>(source.get())->PeriodMs());
+        });
+        return milliseconds;
+    };
     // The channels the program's output lights, "3" or "3 13".
     const auto lit = [&] {
         std::string numbers;
@@ -206,6 +222,14 @@ TEST_F(FirstFieldProgramOnScreen, WhatIsTypedAsADialogOpensReplacesTheTextOfItsF
          "Point", "3", "Tab 4 Return", [&] { return save(path); }, placed, "3, 4", nullptr},
         {"the plan's Grid Setup", [&] { return click(kGridSetupX, kGridSetupY); }, "Grid Setup", "2",
          "Return", shownAgain, [&] { return spacing; }, "2", nullptr},
+        // Event Sources opens with the keyboard on its first row's "...", which Space presses.
+        {"Setup, Event Sources..., the first row's ...",
+         [&] {
+             return clickMenu(kSetupTitle) && key("Down Down Down Down Down Return") &&
+                    awaitDialog("Event Sources") && focusedKey("space");
+         },
+         "Step Source Properties", "00:04.000", "Return",
+         [&] { return keysUntilGone("Event Sources", "Escape") && save(path); }, period, "4000", nullptr},
     };
     writeShow(path, 16, true, {});
     start({path});
