@@ -40,6 +40,15 @@ void TProgressDialog::SetupWindow()
     mLine->SetText(mText);
     mGauge->SetRange(0, kPermille);
     mGauge->SetValue(mPermille);
+    if (QWidget *cancel = GetDlgItemWidget(IDCANCEL))
+        cancel->setVisible(mStoppable);
+}
+
+void TProgressDialog::SetStoppable(bool stoppable)
+{
+    mStoppable = stoppable;
+    if (QWidget *cancel = IsCreated() ? GetDlgItemWidget(IDCANCEL) : nullptr)
+        cancel->setVisible(stoppable);
 }
 
 void TProgressDialog::SetText(const ORX::String &text)
@@ -81,6 +90,9 @@ void TProgressDialog::serve()
 
 void TProgressDialog::CmCancel()
 {
+    // Escape and the window's close come here as well: work that cannot stop goes on under the dialog.
+    if (!mStoppable)
+        return;
     mCancelled = true;
     mLine->SetText(ORX::String("Stopping..."));
     if (QWidget *cancel = GetDlgItemWidget(IDCANCEL))
