@@ -40,15 +40,27 @@ void TProgressDialog::SetupWindow()
     mLine->SetText(mText);
     mGauge->SetRange(0, kPermille);
     mGauge->SetValue(mPermille);
-    if (QWidget *cancel = GetDlgItemWidget(IDCANCEL))
-        cancel->setVisible(mStoppable);
+    showStop();
 }
 
 void TProgressDialog::SetStoppable(bool stoppable)
 {
     mStoppable = stoppable;
-    if (QWidget *cancel = IsCreated() ? GetDlgItemWidget(IDCANCEL) : nullptr)
-        cancel->setVisible(stoppable);
+    if (IsCreated())
+        showStop();
+}
+
+void TProgressDialog::showStop()
+{
+    QWidget *dialog = GetWidget();
+    QWidget *cancel = GetDlgItemWidget(IDCANCEL);
+    if (!dialog || !cancel)
+        return;
+    if (!mFullHeight)
+        mFullHeight = dialog->height();
+    cancel->setVisible(mStoppable);
+    // Without Cancel the dialog ends where its row began.
+    dialog->resize(dialog->width(), mStoppable ? mFullHeight : cancel->geometry().top());
 }
 
 void TProgressDialog::SetText(const ORX::String &text)

@@ -50,6 +50,8 @@ protected:
 private:
     void showNow();
     void serve();
+    // Cancel shown, or not and the dialog made as short as its line and gauge need.
+    void showStop();
 
     ORX::String mCaption;
     ORX::String mText;
@@ -59,6 +61,8 @@ private:
     std::chrono::steady_clock::time_point mServed;
     std::chrono::milliseconds mDelay;
     int mPermille = 0;
+    // The dialog's height with its Cancel; 0 until it is made.
+    int mFullHeight = 0;
     bool mShown = false;
     bool mCancelled = false;
     bool mStoppable = true;
