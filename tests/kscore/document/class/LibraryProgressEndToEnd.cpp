@@ -94,10 +94,85 @@ TEST_F(LibraryProgressEndToEnd,
     ASSERT_TRUE(focusedKey("alt+n"));
     EXPECT_TRUE(windowShows("New Fixture Type", 200)) << "the key did not reach the dialog";
     ASSERT_TRUE(keysUntilGone("New Fixture Type", "Escape"));
-    ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
-
-    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
     EXPECT_EQ(ReadFile(userLibrary()), written) << "the library's file was written with nothing changed";
+
+    // Create Copy from the type list's menu: the change is kept at once, its stream made under a box of
+    // its own, and the file then holds the copy beside every type.
+    const QRect firstType = kLibraryTypeLine.translated(library.topLeft());
+    ASSERT_TRUE(clickAt(library, firstType.center() - library.topLeft()));
+    windowsBeforeMenu = visibleWindows();
+    ASSERT_TRUE(pointer(firstType.center().x(), firstType.center().y(), "click 3"));
+    ASSERT_TRUE(within(10s, [&] { return visibleWindows() > windowsBeforeMenu; })) << "no menu";
+    ASSERT_TRUE(run("xdotool key Down Return").ok);
+    const QRect saving = awaitWindow(kSaving, 30s);
+    EXPECT_FALSE(saving.isEmpty()) << "no progress box while the change was kept\n" << ReadFile(bootLog());
+    picture("library-progress-saving");
+    ASSERT_TRUE(within(120s, [&] { return visibleNamed(kSaving) == 0; }));
+    ASSERT_TRUE(within(60s, [&] { return readLibrary(userLibrary()).size() == kTypes + 1u; }));
+    ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+}
+
+// File, Import, Fixtures... of a text file of thousands of types, the library not used since the start: the
+// library's types are taken under their box once the file is chosen, the file's types are read under the
+// import's box, and the library is kept under the box of its saving; each stands alone over the program (the
+// File menu has gone). The file then holds the library's types and the imported ones.
+TEST_F(LibraryProgressEndToEnd, AnImportShowsTheBoxesOfTakingTheLibraryReadingTheFileAndKeepingIt)
+{
+    constexpr int kImported = 8000;
+    writeLargeLibrary();
+    std::string text;
+    for (int i = 0; i < kImported; ++i)
+        text += "[\r\nName = Profile " + std::to_string(i) + "\r\nManuf = Maker 7\r\nCat = Profiles\r\n]\r\n";
+    const std::string path = shows.file("profiles.txt");
+    WriteFile(path, text);
+    start();
+    ASSERT_TRUE(within(60s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
+        << ReadFile(bootLog());
+
+    // File, Import, Fixtures...
+    ASSERT_TRUE(fileDialog("Down Down Down Right Down", {path})) << ReadFile(bootLog());
+    for (const char *box : {kReading, "Import Fixtures", kSaving})
+    {
+        SCOPED_TRACE(box);
+        const QRect shown = awaitWindow(box, 60s);
+        ASSERT_FALSE(shown.isEmpty()) << "no progress box\n" << ReadFile(bootLog());
+        // The box is the one window of the program's besides its main window: no menu, no file dialog.
+        EXPECT_EQ(visibleWindows(), windowsBeforeMenu + 1);
+        picture(std::string("library-progress-import-") + (box == kReading  ? "reading"
+                                                           : box == kSaving ? "saving"
+                                                                            : "file"));
+        ASSERT_TRUE(within(120s, [&] { return visibleNamed(box) == 0; }));
+    }
+    ASSERT_TRUE(within(60s, [&] { return readLibrary(userLibrary()).size() == kTypes + kImported + 0u; }));
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(readLibrary(userLibrary()).size(), kTypes + kImported + 0u);
+}
+
+// File, Open... of a show, the library not used since the start: reading the show takes the library's types
+// (its own join them), under the box, which goes once the show is read.
+TEST_F(LibraryProgressEndToEnd, OpeningAShowTakesTheLibraryUnderTheBox)
+{
+    writeLargeLibrary();
+    const std::string path = shows.file("three.ksshow");
+    writeShow(path, 3, true, {});
+    start();
+    ASSERT_TRUE(within(60s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
+        << ReadFile(bootLog());
+
+    // File, Open...
+    ASSERT_TRUE(fileDialog(2, path)) << ReadFile(bootLog());
+    const QRect box = awaitWindow(kReading, 60s);
+    ASSERT_FALSE(box.isEmpty()) << "no progress box\n" << ReadFile(bootLog());
+    EXPECT_EQ(visibleWindows(), windowsBeforeMenu + 1);
+    picture("library-progress-open");
+    ASSERT_TRUE(within(120s, [&] { return visibleNamed(kReading) == 0; }));
+    // The show's type (its lights' dimmer, of no manufacturer: the first) joined the library, which the
+    // program's end keeps.
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    const std::vector<std::string> names = readLibrary(userLibrary());
+    ASSERT_EQ(names.size(), kTypes + 1u);
+    EXPECT_EQ(names.front(), "Un-named");
 }
 
 } // namespace library_progress
