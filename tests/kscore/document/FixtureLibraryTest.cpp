@@ -567,7 +567,9 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
         {
             EXPECT_TRUE(shown.ran) << c.when << ": the point of the taking was never told";
             if (!c.addsAType)
+            {
                 EXPECT_EQ(seen, whole) << c.when << ": the library was not whole within the progress";
+            }
         }
         EXPECT_EQ(shown.made, 1) << c.when;
         EXPECT_EQ(shown.gone, 1) << c.when << ": the progress outlived the taking";
@@ -575,7 +577,9 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
         EXPECT_EQ(shown.stages.front(), "Reading the fixture library: 16 of 600 types") << c.when;
         // A taking done whole under the progress tells every type read, and its share grows to the whole.
         if (c.from >= 75)
+        {
             EXPECT_EQ(shown.stages.back(), "Reading the fixture library: 600 of 600 types") << c.when;
+        }
         if (c.from >= 100)
         {
             EXPECT_TRUE(std::is_sorted(shown.shares.begin(), shown.shares.end())) << c.when;

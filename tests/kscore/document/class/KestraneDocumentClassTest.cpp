@@ -606,7 +606,9 @@ TEST_F(KestraneDocumentClassTest, TheLibrarysLongWorkShowsItsProgressBoxAndKeeps
         EXPECT_EQ(caption, c.caption ? c.caption : "") << c.what;
         EXPECT_EQ(line.rfind(c.line ? c.line : "", 0), 0u) << c.what << ": " << line;
         if (c.line)
+        {
             EXPECT_NE(line.find(" types"), std::string::npos) << c.what << ": " << line;
+        }
         EXPECT_FALSE(cancelShown) << c.what;
         // The box goes with the work's hold on the window.
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -620,7 +622,9 @@ TEST_F(KestraneDocumentClassTest, TheLibrarysLongWorkShowsItsProgressBoxAndKeeps
         EXPECT_EQ(names.size(), expected.size()) << c.what;
         EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected) << c.what;
         if (c.work == Work::FirstUse)
+        {
             EXPECT_EQ(ReadFile(libraryPath()), before) << c.what << ": the library was written unchanged";
+        }
         EXPECT_TRUE(notices.empty()) << c.what;
         manager = tstdoc::NewManager();
     }
