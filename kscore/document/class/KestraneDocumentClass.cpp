@@ -130,6 +130,14 @@ KestraneDocumentClass::~KestraneDocumentClass()
     // The drivers of the pool go before the Art-Net manager they send through.
     mDevices.reset();
     mAttached.reset();
+    LetFixtureLibraryGo();
+}
+
+void KestraneDocumentClass::LetFixtureLibraryGo()
+{
+    // The library's document may outlive the class: its progress boxes are the class's.
+    if (FixtureLibrary *library = mSettingsDocument ? mSettingsDocument->GetFixtureLibrary() : nullptr)
+        library->SetProgressMaker(nullptr);
     mSettingsDocument.reset();
 }
 
@@ -351,7 +359,7 @@ HRESULT KestraneDocumentClass::OnShutdown()
 {
     // The library's document writes its changes itself as it closes; one still open here is kept now.
     SaveFixtureLibrary();
-    mSettingsDocument.reset();
+    LetFixtureLibraryGo();
     return ComObjectMore::OnShutdown();
 }
 

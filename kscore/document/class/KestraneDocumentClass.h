@@ -226,6 +226,7 @@ private:
 
     HWND MainWindow();
     void OpenFixtureLibrary();
+    void LetFixtureLibraryGo();
     // The progress box of the library's work over the main window, its line saying what is done (the work
     // adds how far it has come); null without the window layer's application.
     std::unique_ptr<WorkProgress> LibraryProgress(const char *caption, const char *doing);
