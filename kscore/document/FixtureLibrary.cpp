@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -48,8 +50,49 @@ private:
     bool &mFlag;
 };
 
-// Types are told to the progress this many at a time.
+// Types are told to the progress this many at a time when written, and when read (each read costs more).
 constexpr DWORD kTypesBetweenProgress = 256;
+constexpr DWORD kTypesReadBetweenProgress = 16;
+// The shares (of every hundred) of the taking of the types that reading them takes and putting them in
+// order; making their stream once, to know what the file holds, the rest.
+constexpr std::uint64_t kReadShare = 75;
+constexpr std::uint64_t kOrderShare = 8;
+
+// A count as a user reads it: 40,000.
+std::string Counted(std::uint64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+// Tells the progress what is done with how many of the types, "Saving the fixture library: 1,024 of
+// 40,000 types" (nothing when doing is empty), and the share done; the share may be counted as a part of a
+// whole ([from, from + part) of every hundred).
+class CountedProgress final : public WorkProgress
+{
+public:
+    CountedProgress(WorkProgress &shown, std::string doing, std::uint64_t from = 0, std::uint64_t part = 100)
+        : mShown(shown), mDoing(std::move(doing)), mFrom(from), mPart(part)
+    {
+    }
+    void Stage(const std::string &) override {}
+    bool Advance(std::uint64_t done, std::uint64_t total) override
+    {
+        if (!mDoing.empty())
+            mShown.Stage(mDoing + ": " + Counted(done) + " of " + Counted(total) + " types");
+        if (mFrom == 0 && mPart == 100)
+            return mShown.Advance(done, total);
+        return mShown.Advance(mFrom * total + mPart * done, 100 * total);
+    }
+
+private:
+    WorkProgress &mShown;
+    std::string mDoing;
+    std::uint64_t mFrom;
+    std::uint64_t mPart;
+};
 
 // The container's stored form (its version, the count and the count negated, then each item as a shared
 // object), each fixture type in its compact form. The items are taken first: the progress may serve the
@@ -75,6 +118,8 @@ HRESULT WriteTypes(IContainer *types, IBinOutStream *stream, WorkProgress *progr
         else
             hr = stream->WriteSharedObject(items[i].get());
     }
+    if (SUCCEEDED(hr))
+        ProgressAdvance(progress, count, count);
     return SUCCEEDED(hr) ? stream->GetStatus() : hr;
 }
 
@@ -220,7 +265,7 @@ bool FixtureLibrary::Read(IStorage *storage)
         return true;
     // The bytes are read whole now (the file may be replaced before the types are taken), and the stream's
     // header and tables and the container's count read over them: a stream damaged there is told at once.
-    auto pending = std::make_unique<PendingStream>();
+    auto pending = std::make_shared<PendingStream>();
     HRESULT hr = FAILED(opened) ? opened : ReadWhole(element.get(), pending->bytes);
     ORX::String reason("the library is damaged");
     try
@@ -261,27 +306,167 @@ void FixtureLibrary::failRead(const ORX::String &reason)
 
 void FixtureLibrary::takePending() const
 {
-    if (!mPending)
-        return;
-    // Taken out first: the types are taken once, and whatever the taking calls finds them taken.
-    const std::unique_ptr<PendingStream> pending = std::move(const_cast<FixtureLibrary *>(this)->mPending);
-    const_cast<FixtureLibrary *>(this)->takeTypes(*pending);
+    if (mPending)
+        const_cast<FixtureLibrary *>(this)->take();
 }
 
-void FixtureLibrary::takeTypes(PendingStream &pending)
+void FixtureLibrary::take()
 {
-    COMPtr<IContainer> loaded;
-    CreateContainer(loaded.put());
-    COMPtr<IPersistObject> persist = QueryAs<IPersistObject>(loaded.get());
-    COMPtr<IBinInStream> stream;
-    HRESULT hr = E_FAIL;
-    ORX::String reason("the library is damaged");
+    const std::shared_ptr<PendingStream> pending = mPending;
+    // A call from within the progress of a taking under way (the window system served meanwhile) takes the
+    // rest itself, showing nothing: what called it must find the library whole.
+    std::unique_ptr<WorkProgress> progress;
+    if (!pending->shown && mProgressMaker)
+        progress = mProgressMaker();
+    pending->shown = pending->shown || progress;
+    ORX::String reason;
+    const bool prepared = prepareTypes(*pending, progress.get(), reason);
+    if (mPending != pending)
+        return;
+    if (!prepared)
+    {
+        mPending.reset();
+        // The box goes before the failure is told.
+        progress.reset();
+        failRead(reason);
+        return;
+    }
+    if (!appendTypes(*pending, progress.get()))
+        return;
+    // Nothing is pending from here: whatever the rest calls finds the types taken.
+    mPending.reset();
+    if (pending->quiet)
+        mTypes->SuspendNotifications(1);
+    // What the file holds is known as the stream these types make, made once more: the rest of the taking.
+    if (progress)
+    {
+        CountedProgress rest(*progress, {}, kReadShare + kOrderShare, 100 - kReadShare - kOrderShare);
+        keepTaken(&rest);
+    }
+    else
+        keepTaken(nullptr);
+    // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
+    if (pending->separated)
+        mKept.reset();
+}
+
+bool FixtureLibrary::prepareTypes(PendingStream &pending, WorkProgress *progress, ORX::String &reason)
+{
+    if (pending.step == PendingStream::Step::Reading)
+    {
+        if (!readTypes(pending, progress, reason) || mPending.get() != &pending)
+            return false;
+        pending.step = PendingStream::Step::Ordering;
+        pending.next = 0;
+    }
+    if (pending.step != PendingStream::Step::Ordering)
+        return true;
+    // Each type under its manufacturer, taken once rather than at every comparison; within one manufacturer
+    // the file's order, so that a library read and kept again makes the stream it was read from.
+    const std::size_t count = pending.types.size();
+    while (pending.next < count)
+    {
+        const COMPtr<IFixtureClass> &type = pending.types[pending.next++];
+        pending.ordered[TextOf(&IFixtureClass::GetManufacturer, type.get())].push_back(type);
+        if (const GUID *id = IdOf(type.get()); id && !pending.ids.insert(*id).second)
+            pending.repeated = true;
+        // Whether the user asked to stop is not heard: the library is taken whole or not at all.
+        if (progress && pending.next % kTypesBetweenProgress == 0)
+        {
+            CountedProgress(*progress, {}, kReadShare, kOrderShare).Advance(pending.next, 2 * count);
+            if (mPending.get() != &pending)
+                return true;
+        }
+    }
+    // A type that has the id of one before it (a copy made so before copies had ids of their own) stays, as a
+    // type of its own: joined to the first, one of the two would be lost with every save.
+    if (pending.repeated)
+    {
+        std::vector<FixtureClass *> own;
+        own.reserve(count);
+        for (const COMPtr<IFixtureClass> &type : pending.types)
+            own.push_back(dynamic_cast<FixtureClass *>(type.get()));
+        std::set<GUID> known;
+        pending.separated = SeparateSharedFixtureTypeIds(own, known, "the fixture library") != 0;
+    }
+    pending.step = PendingStream::Step::Appending;
+    pending.next = 0;
+    pending.appendAt = pending.ordered.begin();
+    pending.appendIndex = 0;
+    // The library's watchers hear of the types once, as the taking ends.
+    pending.quiet = count > 1;
+    if (pending.quiet)
+        mTypes->SuspendNotifications(0);
+    return true;
+}
+
+bool FixtureLibrary::appendTypes(PendingStream &pending, WorkProgress *progress)
+{
+    const std::size_t count = pending.types.size();
+    for (; pending.appendAt != pending.ordered.end(); ++pending.appendAt, pending.appendIndex = 0)
+        while (pending.appendIndex < pending.appendAt->second.size())
+        {
+            mTypes->Append(pending.appendAt->second[pending.appendIndex++].get());
+            if (progress && ++pending.next % kTypesBetweenProgress == 0)
+            {
+                CountedProgress(*progress, {}, kReadShare, kOrderShare)
+                    .Advance(count + pending.next, 2 * count);
+                if (mPending.get() != &pending)
+                    return false;
+            }
+        }
+    return true;
+}
+
+bool FixtureLibrary::readTypes(PendingStream &pending, WorkProgress *progress, ORX::String &reason)
+{
+    reason = ORX::String("the library is damaged");
+    HRESULT hr = S_OK;
     try
     {
-        if (persist && SUCCEEDED(OpenBytes(pending.bytes, stream)) && SUCCEEDED(stream->GetStatus()))
-            hr = persist->Load(stream.get());
-        if (SUCCEEDED(hr) && stream && FAILED(stream->GetStatus()))
-            hr = stream->GetStatus();
+        if (!pending.stream)
+        {
+            // The container's stored form, as Read found it: its version, its count and the count negated,
+            // then each item as a shared object.
+            COMPtr<IBinInStream> stream;
+            hr = OpenBytes(pending.bytes, stream);
+            DWORD words[3] = {};
+            for (DWORD &word : words)
+                if (SUCCEEDED(hr))
+                    hr = stream->ReadUInt32(&word);
+            if (SUCCEEDED(hr) && FAILED(stream->GetStatus()))
+                hr = stream->GetStatus();
+            if (SUCCEEDED(hr) && words[1] + words[2] != 0)
+                hr = STG_E_DOCFILECORRUPT;
+            if (FAILED(hr))
+                return false;
+            pending.count = words[1];
+            // Every item takes a byte of the stream at least: a count past that fails as the items run out.
+            pending.types.reserve(std::min<std::size_t>(pending.count, pending.bytes.size()));
+            pending.stream = std::move(stream);
+        }
+        // Read one by one, so that the progress hears each; a stream that ends early fails here, however
+        // large its count.
+        while (pending.next < pending.count)
+        {
+            COMPtr<IUnknown> item;
+            hr = pending.stream->ReadSharedObject(IID_IUnknown, item.putVoid());
+            if (FAILED(hr))
+                return false;
+            ++pending.next;
+            if (COMPtr<IFixtureClass> type = QueryAs<IFixtureClass>(item.get());
+                type && pending.taken.insert(type.get()).second)
+                pending.types.push_back(std::move(type));
+            if (progress && (pending.next % kTypesReadBetweenProgress == 0 || pending.next == pending.count))
+            {
+                // Whether the user asked to stop is not heard: the library is taken whole or not at all.
+                CountedProgress(*progress, "Reading the fixture library", 0, kReadShare)
+                    .Advance(pending.next, pending.count);
+                if (mPending.get() != &pending)
+                    return true;
+            }
+        }
+        hr = pending.stream->GetStatus();
     }
     catch (const NeedAppUpdate &)
     {
@@ -290,55 +475,11 @@ void FixtureLibrary::takeTypes(PendingStream &pending)
     }
     catch (const XORX &error)
     {
-        hr = error.hr;
+        hr = FAILED(error.hr) ? error.hr : E_FAIL;
         reason = error.message;
     }
-    if (FAILED(hr))
-    {
-        failRead(reason);
-        return;
-    }
-    std::vector<COMPtr<IFixtureClass>> types;
-    const DWORD count = CountOf(loaded.get());
-    types.reserve(count);
-    // A type the stream names more than once (the program writes each type whole, so only a damaged file
-    // does) is one type, taken once: held at two places, an edit of one would be an edit of the other, and
-    // the file written would hold two copies that the next start made two types of.
-    std::unordered_set<IFixtureClass *> taken;
-    taken.reserve(count);
-    for (DWORD i = 0; i < count; ++i)
-        if (COMPtr<IFixtureClass> type = TypeAt(loaded.get(), i); type && taken.insert(type.get()).second)
-            types.push_back(std::move(type));
-    loaded.reset();
-    // A type that has the id of one before it (a copy made so before copies had ids of their own) stays,
-    // as a type of its own: joined to the first, one of the two would be lost with every save.
-    std::vector<FixtureClass *> own;
-    own.reserve(types.size());
-    for (const COMPtr<IFixtureClass> &type : types)
-        own.push_back(dynamic_cast<FixtureClass *>(type.get()));
-    std::set<GUID> known;
-    const DWORD separated = SeparateSharedFixtureTypeIds(own, known, "the fixture library");
-    // Each manufacturer taken once rather than at every comparison; the file's order kept within one, so
-    // a library read and kept again makes the stream it was read from.
-    std::vector<std::pair<ORX::String, COMPtr<IFixtureClass>>> ordered;
-    ordered.reserve(types.size());
-    for (COMPtr<IFixtureClass> &type : types)
-    {
-        ORX::String manufacturer = TextOf(&IFixtureClass::GetManufacturer, type.get());
-        ordered.emplace_back(std::move(manufacturer), std::move(type));
-    }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[manufacturer, type] : ordered)
-        mTypes->Append(type.get());
-    // The stream of the types as taken is kept, once: a library that is only read holds no second copy of
-    // it, nor the memory it was made in.
-    if (makeStream(nullptr))
-        mKept = keep(std::move(mMade));
-    forgetMaking();
-    // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
-    if (separated)
-        mKept.reset();
+    // The stream and what it read are let go with the taking: the types are the taking's own from here.
+    return SUCCEEDED(hr);
 }
 
 bool FixtureLibrary::Write(IStorage *storage)
@@ -418,9 +559,21 @@ bool FixtureLibrary::Changed() const
 
 void FixtureLibrary::MarkKept()
 {
+    markKept(nullptr);
+}
+
+void FixtureLibrary::markKept(WorkProgress *progress)
+{
     // Types not yet taken are in the file as they are.
-    if (!mPending && makeStream(nullptr))
+    if (!mPending && makeStream(progress))
         mKept = keep(mMade);
+}
+
+void FixtureLibrary::keepTaken(WorkProgress *progress)
+{
+    if (!mPending && makeStream(progress))
+        mKept = keep(std::move(mMade));
+    forgetMaking();
 }
 
 void FixtureLibrary::forgetMaking() const
@@ -444,7 +597,12 @@ std::shared_ptr<std::vector<BYTE>> FixtureLibrary::keep(std::vector<BYTE> bytes)
 std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress *progress)
 {
     // Types not yet taken are as the file has them, so an unused library is never written.
-    if (mPending || mReadFailed || !makeStream(progress))
+    if (mPending || mReadFailed)
+        return nullptr;
+    std::optional<CountedProgress> saving;
+    if (progress)
+        saving.emplace(*progress, "Saving the fixture library");
+    if (!makeStream(saving ? &*saving : nullptr))
         return nullptr;
     if (mKept && mMade == *mKept)
     {

@@ -12,7 +12,9 @@
 // has it (unchanged, never written). A file without the stream leaves the library as it is. A stream that
 // does not read is reported (by Read when its header or tables are damaged, else as its types are taken),
 // leaves the library as it is and makes the library unsaveable: Write refuses, so the file that could not be
-// read is never replaced by the empty library the program went on with.
+// read is never replaced by the empty library the program went on with. Taking the types of a library of tens
+// of thousands holds the window's thread for a while: a progress (SetProgressMaker) shows how far it has
+// come.
 //
 // The library remembers its stream as last read or kept in the file: Changed tells whether anything about its
 // types (a type added, removed, or any of its fields edited, from whatever window) differs from it, so a
@@ -25,12 +27,21 @@
 #include "kscore/model/IFixtureClass.h"
 #include "platform/Storage.h"
 #include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/IContainer.h"
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <unordered_set>
 #include <vector>
+
+// How long the library's work (taking its types, making its stream, an import into it) may hold the window
+// before a progress box shows it.
+inline constexpr std::chrono::milliseconds kLibraryProgressDelay{100};
 
 class FixtureLibrary
 {
@@ -44,6 +55,15 @@ public:
     void SetReporter(std::function<void(const ORX::String &text)> reporter)
     {
         mReporter = std::move(reporter);
+    }
+    // Makes what shows the taking of the types to the user (the window layer's progress box): made as a
+    // taking starts and let go as it ends, before a failure is reported; none when not set or when it
+    // answers null. The taking tells it how many of the types are done, and it may serve the window system
+    // meanwhile: whatever then uses the library finishes the taking first, without progress, so nothing ever
+    // finds the library half taken.
+    void SetProgressMaker(std::function<std::unique_ptr<WorkProgress>()> maker)
+    {
+        mProgressMaker = std::move(maker);
     }
 
     // The first type of exactly the name (case counts), borrowed; null for none.
@@ -92,19 +112,67 @@ public:
     }
 
 private:
-    // The stream read and not yet taken, whose header, tables and count were found whole.
+    // The stream read and not yet taken, whose header, tables and count were found whole, and how far its
+    // taking has come, so that a taking interrupted (its progress serving the window system) goes on from
+    // there: its types read from the stream, each put under its manufacturer, then appended to the library
+    // (which counts as taken only once all are).
     struct PendingStream
     {
+        enum class Step
+        {
+            Reading,
+            Ordering,
+            Appending
+        };
+        using ByManufacturer = std::map<ORX::String, std::vector<COMPtr<IFixtureClass>>>;
+
         std::vector<char> bytes;
+        Step step = Step::Reading;
+        COMPtr<IBinInStream> stream;
+        // The count of items the stream holds.
+        DWORD count = 0;
+        // The items read, while reading; the types put in order, while ordering; appended, while appending.
+        std::size_t next = 0;
+        // The types read, in the file's order, each once: a type the stream names more than once (the program
+        // writes each type whole, so only a damaged file does) is one type, taken once. Held at two places,
+        // an edit of one would be an edit of the other, and the file written would hold two copies that the
+        // next start made two types of.
+        std::vector<COMPtr<IFixtureClass>> types;
+        std::unordered_set<IFixtureClass *> taken;
+        // The same by manufacturer, in the file's order within each; the next to append.
+        ByManufacturer ordered;
+        ByManufacturer::iterator appendAt;
+        std::size_t appendIndex = 0;
+        // The ids of the types ordered, whether one of them came twice, and whether types of one id were
+        // given ids of their own.
+        std::set<GUID> ids;
+        bool repeated = false;
+        bool separated = false;
+        // Whether the library's notifications wait while the types are appended.
+        bool quiet = false;
+        // Whether a taking with a progress is under way (a call from within its progress shows none).
+        bool shown = false;
     };
 
     void report(const ORX::String &text);
     // Reports the stream as one that did not read and makes the library unsaveable.
     void failRead(const ORX::String &reason);
-    // Takes the types of the stream read, once; what it calls finds nothing pending any longer. Const as
-    // the library's face to its users: taking the types changes what is stored, not what the library is.
+    // Takes the types of the stream read, once. Const as the library's face to its users: taking the types
+    // changes what is stored, not what the library is.
     void takePending() const;
-    void takeTypes(PendingStream &pending);
+    void take();
+    // Reads the types of the stream and puts them in the library's order, on from where an earlier call
+    // stood; false when they do not read (the reason said). Then appends them to the library; false when a
+    // call from within the progress took the rest. The progress hears how far each has come; a call from
+    // within it may take the rest, which leaves mPending no longer the pending stream.
+    bool prepareTypes(PendingStream &pending, WorkProgress *progress, ORX::String &reason);
+    bool readTypes(PendingStream &pending, WorkProgress *progress, ORX::String &reason);
+    bool appendTypes(PendingStream &pending, WorkProgress *progress);
+    // MarkKept, the progress hearing how far the stream is made.
+    void markKept(WorkProgress *progress);
+    // The same at the end of a taking: the stream made is kept once, and the memory it was made in let go, so
+    // that a library that is only read holds no second copy of it.
+    void keepTaken(WorkProgress *progress);
     // Makes the stream's bytes in mMade; false, mMade empty, when they cannot be made or are being made
     // already (a call from within the progress).
     bool makeStream(WorkProgress *progress) const;
@@ -133,6 +201,9 @@ private:
     mutable COMPtr<IStream> mScratch;
     mutable bool mMaking = false;
     std::function<void(const ORX::String &text)> mReporter;
+    std::function<std::unique_ptr<WorkProgress>()> mProgressMaker;
     bool mReadFailed = false;
-    std::unique_ptr<PendingStream> mPending;
+    // Shared with a taking under way, which finds out so whether a call from within its progress took the
+    // rest.
+    std::shared_ptr<PendingStream> mPending;
 };

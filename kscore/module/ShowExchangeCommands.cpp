@@ -1,6 +1,7 @@
 #include "kscore/module/ShowExchangeCommands.h"
 
 #include "kscore/dialogs/PasswordDialog.h"
+#include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/KeepFixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
@@ -16,6 +17,8 @@
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
+
+#include <functional>
 
 namespace {
 
@@ -43,13 +46,13 @@ void Tell(HWND parent, const std::string &text)
     MessageBox(parent, ORX::String(text), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void UploadLibrary(HWND parent, IContainer *library)
+void UploadLibrary(HWND parent, const std::function<IContainer *()> &library)
 {
     std::string password;
     if (AskFixtureDatabasePassword(parent ? GetWindowPtr(parent) : nullptr, password) != IDOK)
         return;
     FixtureDatabaseUploader uploader(FixtureDatabaseSettings::Load());
-    const FixtureDatabaseUploader::Result result = uploader.ConnectAndUpload(password, library);
+    const FixtureDatabaseUploader::Result result = uploader.ConnectAndUpload(password, library());
     password.assign(password.size(), '\0');
     Tell(parent, uploader.Summary(result));
 }
@@ -112,7 +115,10 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
         return E_NOTIMPL;
     // The show document is the one class that answers its main face.
     KestraneDocument &kestrane = static_cast<KestraneDocument &>(*show);
-    IContainer *library = show->GetFixtureLibraryTypes();
+    // The library's types are taken once a file is chosen: on the library's first use taking them is long
+    // work of its own, with its own progress box, which must not stand between the menu and the file dialog.
+    const auto library = [show] { return show->GetFixtureLibraryTypes(); };
+    TWindow *const owner = parent ? GetWindowPtr(parent) : nullptr;
     std::string message;
     switch (command)
     {
@@ -120,7 +126,7 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
         const std::string path = ChooseFile(parent, false, "Vardelle Text File (*.txt)|*.txt|", "txt");
         if (!path.empty())
         {
-            DialogProgress progress(parent ? GetWindowPtr(parent) : nullptr, ORX::String("Import Vardelle"));
+            DialogProgress progress(owner, ORX::String("Import Vardelle"));
             kestrane.ImportFromVardelle(ORX::String(path), &progress);
         }
         return S_OK;
@@ -133,10 +139,11 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
             ChooseFile(parent, false, "Kestrane Text Fixture Library (*.txt)|*.txt|", "txt");
         if (path.empty())
             return S_OK;
+        IContainer *types = library();
         HRESULT hr = S_OK;
         {
-            DialogProgress progress(parent ? GetWindowPtr(parent) : nullptr, ORX::String("Import Fixtures"));
-            hr = ImportFixtureLibraryText(path, library, nullptr, &message, &progress);
+            DialogProgress progress(owner, ORX::String("Import Fixtures"), kLibraryProgressDelay);
+            hr = ImportFixtureLibraryText(path, types, nullptr, &message, &progress);
         }
         // The imported types are the user's from now on, there at the next start too.
         KeepFixtureLibrary(show);
@@ -148,22 +155,27 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
         const std::string path = ChooseFile(parent, false, "Strand Fixture Library (*.lib)|*.lib|", "lib");
         if (path.empty())
             return S_OK;
-        const HRESULT hr = ImportStrandLibrary(path, library, &message);
+        IContainer *types = library();
+        HRESULT hr = S_OK;
+        {
+            DialogProgress progress(owner, ORX::String("Import Strand Fixtures"), kLibraryProgressDelay);
+            hr = ImportStrandLibrary(path, types, &message, &progress);
+        }
         KeepFixtureLibrary(show);
-        if (FAILED(hr))
+        if (FAILED(hr) && hr != E_ABORT)
             Tell(parent, message);
         return S_OK;
     }
     case ShowCommand::ExportFixtureLibrary: {
         const std::string path = ChooseFile(parent, true, "Text file (*.txt)|*.txt|", "txt");
-        if (!path.empty() && !WriteFixtureLibraryText(path, library, &message))
+        if (!path.empty() && !WriteFixtureLibraryText(path, library(), &message))
             Tell(parent, message);
         return S_OK;
     }
     case ShowCommand::ExportRadarAvivezFixtureLibrary: {
         const std::string path =
             ChooseFile(parent, true, "RadarAvivez library file (*.rafixlib)|*.rafixlib|", "rafixlib");
-        if (!path.empty() && FAILED(WriteRadarAvivezLibrary(path, library, &message)))
+        if (!path.empty() && FAILED(WriteRadarAvivezLibrary(path, library(), &message)))
             Tell(parent, message);
         return S_OK;
     }

@@ -40,6 +40,27 @@ void TProgressDialog::SetupWindow()
     mLine->SetText(mText);
     mGauge->SetRange(0, kPermille);
     mGauge->SetValue(mPermille);
+    showStop();
+}
+
+void TProgressDialog::SetStoppable(bool stoppable)
+{
+    mStoppable = stoppable;
+    if (IsCreated())
+        showStop();
+}
+
+void TProgressDialog::showStop()
+{
+    QWidget *dialog = GetWidget();
+    QWidget *cancel = GetDlgItemWidget(IDCANCEL);
+    if (!dialog || !cancel)
+        return;
+    if (!mFullHeight)
+        mFullHeight = dialog->height();
+    cancel->setVisible(mStoppable);
+    // Without Cancel the dialog ends where its row began.
+    dialog->resize(dialog->width(), mStoppable ? mFullHeight : cancel->geometry().top());
 }
 
 void TProgressDialog::SetText(const ORX::String &text)
@@ -81,6 +102,9 @@ void TProgressDialog::serve()
 
 void TProgressDialog::CmCancel()
 {
+    // Escape and the window's close come here as well: work that cannot stop goes on under the dialog.
+    if (!mStoppable)
+        return;
     mCancelled = true;
     mLine->SetText(ORX::String("Stopping..."));
     if (QWidget *cancel = GetDlgItemWidget(IDCANCEL))

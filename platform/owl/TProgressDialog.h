@@ -3,7 +3,8 @@
 // under way, a gauge and Cancel. The work reports as it goes (Update); the dialog appears once the work
 // has run longer than its delay, keeps the window system served while the work runs (repaints, moves, the
 // Cancel click) and, while it stands, lets no other window of the program take the user's input, so
-// nothing changes under the work. Cancel asks the work to stop; the work decides when it can.
+// nothing changes under the work. Cancel asks the work to stop; the work decides when it can. Work that
+// cannot stop (it is done whole or not at all) offers no Cancel: Escape and the window's close do nothing.
 
 #include "platform/owl/TDialog.h"
 
@@ -31,6 +32,8 @@ public:
 
     // The line naming the work under way.
     void SetText(const ORX::String &text);
+    // Whether the work can be asked to stop (it can unless told): without, the dialog shows no Cancel.
+    void SetStoppable(bool stoppable);
     // The work has done that much of the total. Cheap to call often: the first call past the delay shows
     // the dialog, and the dialog is refreshed and the window system served at most every kServePeriod.
     // False once the user cancelled.
@@ -47,6 +50,8 @@ protected:
 private:
     void showNow();
     void serve();
+    // Cancel shown, or not and the dialog made as short as its line and gauge need.
+    void showStop();
 
     ORX::String mCaption;
     ORX::String mText;
@@ -56,6 +61,9 @@ private:
     std::chrono::steady_clock::time_point mServed;
     std::chrono::milliseconds mDelay;
     int mPermille = 0;
+    // The dialog's height with its Cancel; 0 until it is made.
+    int mFullHeight = 0;
     bool mShown = false;
     bool mCancelled = false;
+    bool mStoppable = true;
 };

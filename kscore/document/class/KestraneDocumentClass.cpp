@@ -130,6 +130,14 @@ KestraneDocumentClass::~KestraneDocumentClass()
     // The drivers of the pool go before the Art-Net manager they send through.
     mDevices.reset();
     mAttached.reset();
+    LetFixtureLibraryGo();
+}
+
+void KestraneDocumentClass::LetFixtureLibraryGo()
+{
+    // The library's document may outlive the class: its progress boxes are the class's.
+    if (FixtureLibrary *library = mSettingsDocument ? mSettingsDocument->GetFixtureLibrary() : nullptr)
+        library->SetProgressMaker(nullptr);
     mSettingsDocument.reset();
 }
 
@@ -274,7 +282,15 @@ void KestraneDocumentClass::OpenFixtureLibrary()
     mSettingsDocument =
         document ? QueryAs<IKestraneSettingsDocument>(document.get()) : COMPtr<IKestraneSettingsDocument>();
     if (mSettingsDocument)
+    {
+        // The types are taken at the library's first use, by whichever window, show or import comes first:
+        // a library of tens of thousands of types shows a progress box meanwhile, whatever the road.
+        if (FixtureLibrary *library = mSettingsDocument->GetFixtureLibrary())
+            library->SetProgressMaker([this]() -> std::unique_ptr<WorkProgress> {
+                return LibraryProgress(kReadingLibraryCaption, "Reading the fixture library");
+            });
         return;
+    }
     WriteDiagnosticLine("The fixture library ", path.narrow(), " could not be opened (0x", std::hex,
                         static_cast<unsigned>(opened), std::dec, ")");
     if (mSetup.windows.notice)
@@ -349,7 +365,7 @@ HRESULT KestraneDocumentClass::OnShutdown()
 {
     // The library's document writes its changes itself as it closes; one still open here is kept now.
     SaveFixtureLibrary();
-    mSettingsDocument.reset();
+    LetFixtureLibraryGo();
     return ComObjectMore::OnShutdown();
 }
 
@@ -406,12 +422,24 @@ HRESULT KestraneDocumentClass::SaveFixtureLibrary()
 {
     if (!mSettingsDocument)
         return S_FALSE;
-    // Taking a library of tens of thousands of types from its types holds the window a moment: longer than
+    // Making the stream of a library of tens of thousands of types holds the window a moment: longer than
     // the delay, and a progress box shows it. Its file is written by the library's own thread.
-    DialogProgress progress(GetWindowPtr(MainWindow()), ORX::String("Fixture Library"),
-                            mSetup.libraryProgressDelay);
-    progress.Stage("Saving the fixture library");
-    return mSettingsDocument->SaveChanges(&progress);
+    const std::unique_ptr<WorkProgress> progress =
+        LibraryProgress(kSavingLibraryCaption, "Saving the fixture library");
+    return mSettingsDocument->SaveChanges(progress.get());
+}
+
+std::unique_ptr<WorkProgress> KestraneDocumentClass::LibraryProgress(const char *caption, const char *doing)
+{
+    // A process without the window layer's application (a tool that only reads shows) shows nothing.
+    if (!TWindow::GetApplication())
+        return nullptr;
+    // The library is taken, or kept, whole: the work cannot be stopped, and the box offers no Cancel.
+    auto progress =
+        std::make_unique<DialogProgress>(GetWindowPtr(MainWindow()), ORX::String(caption),
+                                         mSetup.libraryProgressDelay, DialogProgress::Stop::NotOffered);
+    progress->Stage(doing);
+    return progress;
 }
 
 bool KestraneDocumentClass::FixtureTypeInUse(IFixtureClass *type)

@@ -23,6 +23,7 @@
 // command is greyed.
 
 #include "kscore/devices/RemoteControl.h"
+#include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/IKestraneSettingsDocument.h"
 #include "kscore/document/KestraneDocument.h"
@@ -31,6 +32,7 @@
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/util/DisableScreenSave.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
+#include "kscore/lib/util/WorkProgress.h"
 #include "kscore/lib/windows/WindowsTimer.h"
 #include "zaf/client/ZAFDocumentClass.h"
 
@@ -60,6 +62,10 @@ public:
     // A statistics line after this many ticks plus one.
     static constexpr int kTicksPerStatistics = 100;
     static constexpr const char *kLibraryFileName = "FixtureLibrary.ksflib";
+    // The captions of the progress boxes of the library's work (its line adds how far it has come): taking
+    // the types from the file at the library's first use, making its stream to keep a change.
+    static constexpr const char *kReadingLibraryCaption = "Reading the Fixture Library";
+    static constexpr const char *kSavingLibraryCaption = "Saving the Fixture Library";
     // File types: the show file to open and save, the text forms to save.
     static constexpr WORD kShowFileIndex = 0;
     static constexpr WORD kTextFileIndex = 1;
@@ -108,9 +114,10 @@ public:
         // The sockets of server discovery (the beacon and the map of announced servers), made when a show's
         // network server first starts; the process's own on the settings unless given.
         std::function<RemoteSockets(const RemoteSettings &)> remoteSockets;
-        // How long saving the fixture library may hold the window before a progress box shows it: taking a
-        // library of tens of thousands of types from its types holds it longer than a tenth of a second.
-        std::chrono::milliseconds libraryProgressDelay{100};
+        // How long the fixture library's work may hold the window before a progress box shows it: taking the
+        // types of a library of tens of thousands from its file, and making its stream to save it, hold it
+        // longer than a tenth of a second.
+        std::chrono::milliseconds libraryProgressDelay = kLibraryProgressDelay;
         Windows windows;
     };
 
@@ -220,6 +227,10 @@ private:
 
     HWND MainWindow();
     void OpenFixtureLibrary();
+    void LetFixtureLibraryGo();
+    // The progress box of the library's work over the main window, its line saying what is done (the work
+    // adds how far it has come); null without the window layer's application.
+    std::unique_ptr<WorkProgress> LibraryProgress(const char *caption, const char *doing);
     // The library's path in the user's data folder, the starting copy beside the program copied there when
     // the user has none yet; empty when the data folder cannot be had.
     ORX::String PlaceFixtureLibrary();

@@ -104,15 +104,26 @@ DWORD StrandAttributeToType(long strand)
     return 0;
 }
 
-bool ReadStrandLibrary(std::istream &in, std::vector<StrandFixture> &fixtures, std::string *reason)
+bool ReadStrandLibrary(std::istream &in, std::vector<StrandFixture> &fixtures, std::string *reason,
+                       WorkProgress *progress, std::uint64_t size)
 {
     fixtures.clear();
     CharReader reader(in);
     while (!reader.AtEnd())
     {
         while (reader.Peek() == '[')
+        {
             if (!stl::ReadFixture(reader, fixtures, reason))
                 return false;
+            const std::streamoff at = in.tellg();
+            if (!ProgressAdvance(progress, at < 0 ? size : static_cast<std::uint64_t>(at), size))
+            {
+                fixtures.clear();
+                if (reason)
+                    reason->clear();
+                return false;
+            }
+        }
         reader.SkipPast('\n');
     }
     return true;
@@ -185,7 +196,8 @@ void ApplyStrandFixtures(const std::vector<StrandFixture> &fixtures, IContainer 
     }
 }
 
-HRESULT ImportStrandLibrary(const std::string &path, IContainer *library, std::string *message)
+HRESULT ImportStrandLibrary(const std::string &path, IContainer *library, std::string *message,
+                            WorkProgress *progress)
 {
     std::string bytes;
     if (!library || !ReadFileBytes(path, bytes))
@@ -196,12 +208,18 @@ HRESULT ImportStrandLibrary(const std::string &path, IContainer *library, std::s
     }
     std::istringstream in(bytes);
     std::vector<StrandFixture> fixtures;
-    if (!ReadStrandLibrary(in, fixtures, nullptr))
+    ProgressStage(progress, "Reading the Strand fixture types");
+    std::string reason;
+    if (!ReadStrandLibrary(in, fixtures, &reason, progress, bytes.size()))
     {
+        // Stopped by the user: nothing to tell.
+        if (progress && reason.empty())
+            return E_ABORT;
         if (message)
             *message = kStrandImportError;
         return E_FAIL;
     }
+    ProgressStage(progress, "Adding the fixture types to the library");
     ApplyStrandFixtures(fixtures, library);
     return S_OK;
 }

@@ -7,11 +7,13 @@
 // types of names it holds are updated in place and new names become new types, all in the category
 // "Intelligent Lights".
 
+#include "kscore/lib/util/WorkProgress.h"
 #include "platform/HResult.h"
 #include "platform/Types.h"
 #include "zaf/interfaces/IContainer.h"
 
 #include <array>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
@@ -39,11 +41,15 @@ struct StrandFixture
 DWORD StrandAttributeToType(long strand);
 
 // Every fixture of the text in file order; false with the reason for a number that is none, a Strand
-// attribute number that has no type, or a line whose fields are not numbers.
-bool ReadStrandLibrary(std::istream &in, std::vector<StrandFixture> &fixtures, std::string *reason);
+// attribute number that has no type, or a line whose fields are not numbers. The progress hears how far the
+// text (of size characters) is read after each fixture; false, with no reason, when it asked to stop.
+bool ReadStrandLibrary(std::istream &in, std::vector<StrandFixture> &fixtures, std::string *reason,
+                       WorkProgress *progress = nullptr, std::uint64_t size = 0);
 
 // Reads the file and applies it to the library. S_OK; E_FAIL with the user's message when the file does
-// not open or does not read, and then the library is unchanged.
-HRESULT ImportStrandLibrary(const std::string &path, IContainer *library, std::string *message);
+// not open or does not read, E_ABORT when the progress asked to stop while it was read; either way the
+// library is unchanged. The library is changed in one go, with no progress told meanwhile.
+HRESULT ImportStrandLibrary(const std::string &path, IContainer *library, std::string *message,
+                            WorkProgress *progress = nullptr);
 // Applies read fixtures to the library as the import does.
 void ApplyStrandFixtures(const std::vector<StrandFixture> &fixtures, IContainer *library);

@@ -1,7 +1,7 @@
 // The shared fixture library and its file's stream: types found by exact name, read back in manufacturer
 // order, a file without the stream, a stream that does not read (reported, and never replaced by a save
-// of the library the program went on with), a show's types merged in by id, and whether the types changed
-// since the library was read or last kept in its file.
+// of the library the program went on with), a show's types merged in by id, whether the types changed
+// since the library was read or last kept in its file, and the progress of taking the types.
 
 #include "kscore/document/FixtureLibrary.h"
 
@@ -486,4 +486,179 @@ TEST_F(FixtureLibraryTest, TypesThatDoNotReadAreReportedAtTheirFirstUseAndNeverS
     EXPECT_FALSE(library.Write(storage.get()));
     EXPECT_EQ(RawStream(storage.get()), damaged);
     EXPECT_EQ(reports.size(), 1u);
+}
+
+namespace {
+
+// The progress a taking shows, as the window layer's box would: it records what it is told, and on the first
+// share told within [from, to) of every hundred it runs what a window served meanwhile might do.
+struct ShownTaking
+{
+    int made = 0;
+    int gone = 0;
+    std::vector<std::string> stages;
+    std::vector<double> shares;
+    double from = 0;
+    double to = 0;
+    std::function<void()> meanwhile;
+    bool ran = false;
+};
+
+class WatchedProgress final : public WorkProgress
+{
+public:
+    explicit WatchedProgress(ShownTaking &shown) : mShown(shown) { ++mShown.made; }
+    ~WatchedProgress() override { ++mShown.gone; }
+    void Stage(const std::string &text) override
+    {
+        if (mShown.stages.empty() || mShown.stages.back() != text)
+            mShown.stages.push_back(text);
+    }
+    bool Advance(std::uint64_t done, std::uint64_t total) override
+    {
+        const double share = total == 0 ? 0 : 100.0 * static_cast<double>(done) / static_cast<double>(total);
+        mShown.shares.push_back(share);
+        if (!mShown.ran && share >= mShown.from && share < mShown.to && mShown.meanwhile)
+        {
+            mShown.ran = true;
+            mShown.meanwhile();
+        }
+        return true;
+    }
+
+private:
+    ShownTaking &mShown;
+};
+
+} // namespace
+
+// A library taken under a progress tells it how far it has come ("Reading the fixture library: 16 of 600
+// types" and so on, its share growing to the whole) and lets it go as the taking ends. The progress may serve
+// the window system, and whatever a window then does with the library finds it whole: a call from within the
+// progress, at any point of the taking (the types being read, put in order, appended, their stream made),
+// takes the rest itself, and the taking it interrupted ends without taking anything twice.
+TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWholeAndTheTakingGoesOnFromThere)
+{
+    constexpr int kTypes = 600;
+    {
+        FixtureLibrary written;
+        // Five manufacturers taken in turn, each type of an id of its own.
+        for (int i = 0; i < kTypes; ++i)
+        {
+            const std::string name = "Spot " + std::to_string(i);
+            const std::string maker = "Maker " + std::to_string((i * 7) % 5);
+            COMPtr<FixtureClass> type = Type(name.c_str(), maker.c_str(), 0);
+            type->SetGuid(
+                GUID{0x5A1F0000u + static_cast<DWORD>(i), 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}});
+            ASSERT_EQ(written.AddFixtureClass(type.get()), S_OK);
+        }
+        ASSERT_TRUE(written.Write(storage.get()));
+    }
+    FixtureLibrary plain;
+    ASSERT_TRUE(plain.Read(storage.get()));
+    const std::vector<std::string> whole = Names(plain);
+    ASSERT_EQ(whole.size(), static_cast<std::size_t>(kTypes));
+
+    struct Case
+    {
+        const char *when;
+        double from;
+        double to;
+        bool addsAType;
+    };
+    // The taking's shares: reading up to 75 of every hundred, putting in order and appending to 83, the
+    // stream made the rest.
+    const Case cases[] = {
+        {"no call meanwhile", 200, 200, false},
+        {"while the types are read", 10, 75, false},
+        {"while they are put in order", 75, 79, false},
+        {"while they are appended", 79.5, 83, false},
+        {"while their stream is made", 84, 100, false},
+        {"a type added while the types are read", 10, 75, true},
+        {"a type added while they are appended", 79.5, 83, true},
+    };
+    for (const Case &c : cases)
+    {
+        FixtureLibrary library;
+        ASSERT_TRUE(library.Read(storage.get())) << c.when;
+        ShownTaking shown;
+        shown.from = c.from;
+        shown.to = c.to;
+        std::vector<std::string> seen;
+        shown.meanwhile = [&] {
+            if (c.addsAType)
+                library.AddFixtureClass(Type("Added", "Maker 9", 200).get());
+            else
+                seen = Names(library);
+        };
+        library.SetProgressMaker(
+            [&]() -> std::unique_ptr<WorkProgress> { return std::make_unique<WatchedProgress>(shown); });
+
+        const std::vector<std::string> names = Names(library);
+        std::vector<std::string> expected = whole;
+        if (c.addsAType)
+            expected.push_back("Added");
+        EXPECT_EQ(names, expected) << c.when;
+        EXPECT_FALSE(library.Pending()) << c.when;
+        EXPECT_EQ(library.Changed(), c.addsAType) << c.when;
+        if (c.from < 100)
+        {
+            EXPECT_TRUE(shown.ran) << c.when << ": the point of the taking was never told";
+            if (!c.addsAType)
+            {
+                EXPECT_EQ(seen, whole) << c.when << ": the library was not whole within the progress";
+            }
+        }
+        EXPECT_EQ(shown.made, 1) << c.when;
+        EXPECT_EQ(shown.gone, 1) << c.when << ": the progress outlived the taking";
+        ASSERT_FALSE(shown.stages.empty()) << c.when;
+        EXPECT_EQ(shown.stages.front(), "Reading the fixture library: 16 of 600 types") << c.when;
+        // A taking done whole under the progress tells every type read, and its share grows to the whole.
+        if (c.from >= 75)
+        {
+            EXPECT_EQ(shown.stages.back(), "Reading the fixture library: 600 of 600 types") << c.when;
+        }
+        if (c.from >= 100)
+        {
+            EXPECT_TRUE(std::is_sorted(shown.shares.begin(), shown.shares.end())) << c.when;
+            ASSERT_FALSE(shown.shares.empty());
+            EXPECT_GE(shown.shares.back(), 99.0) << c.when;
+        }
+        // The library written and read again holds each type once.
+        COMPtr<IStorage> again;
+        ASSERT_EQ(StgCreateMemoryStorage(again.put()), S_OK);
+        ASSERT_TRUE(library.Write(again.get())) << c.when;
+        FixtureLibrary reread;
+        ASSERT_TRUE(reread.Read(again.get()));
+        EXPECT_EQ(Names(reread), expected) << c.when;
+    }
+}
+
+// A library whose types do not read, taken under a progress: the progress goes before the failure is told
+// (a box standing would hide the message), and the failure is told once, as without one.
+TEST_F(FixtureLibraryTest, TheProgressOfATakingThatFailsGoesBeforeTheFailureIsTold)
+{
+    Save({Type("Z1", "Zeta", 1), Type("A1", "Acme", 2)});
+    Bytes damaged = RawStream(storage.get());
+    // The second type's name, made a length far past the stream's end (names are kept as UTF-16).
+    const Bytes wide = {'A', 0, '1', 0};
+    const auto at = std::search(damaged.begin(), damaged.end(), wide.begin(), wide.end());
+    ASSERT_NE(at, damaged.end());
+    ASSERT_GE(at - damaged.begin(), 4);
+    std::fill(at - 4, at, BYTE{0x7F});
+    WriteRawStream(storage.get(), damaged);
+
+    FixtureLibrary library;
+    ShownTaking shown;
+    std::vector<int> standingAtReport;
+    library.SetReporter([&](const ORX::String &) { standingAtReport.push_back(shown.made - shown.gone); });
+    library.SetProgressMaker(
+        [&]() -> std::unique_ptr<WorkProgress> { return std::make_unique<WatchedProgress>(shown); });
+    ASSERT_TRUE(library.Read(storage.get()));
+    EXPECT_TRUE(Names(library).empty());
+    EXPECT_TRUE(library.ReadFailed());
+    EXPECT_EQ(shown.made, 1);
+    EXPECT_EQ(standingAtReport, std::vector<int>{0});
+    EXPECT_FALSE(library.Write(storage.get()));
+    EXPECT_EQ(RawStream(storage.get()), damaged);
 }

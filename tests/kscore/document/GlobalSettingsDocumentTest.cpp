@@ -297,8 +297,8 @@ TEST_F(GlobalSettingsDocumentTest, AProgressHearsHowFarTheTypesAreTakenAndStopsN
         library->AddFixtureClass(MovingLight("Type " + std::to_string(i)).get());
     RecordingProgress progress;
     ASSERT_EQ(settings->SaveChanges(&progress), S_OK);
-    EXPECT_EQ(progress.advances,
-              (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{0, 600}, {256, 600}, {512, 600}}));
+    EXPECT_EQ(progress.advances, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                                     {0, 600}, {256, 600}, {512, 600}, {600, 600}}));
     ASSERT_EQ(settings->WaitForWrites(), S_OK);
     EXPECT_EQ(namesInFile().size(), 600u);
 }

@@ -1,14 +1,17 @@
 // The progress dialog of long work on the X server, as a user meets it: it stays away while the work is
 // short, shows itself over its owner once the work has run past its delay, fills its gauge as the work
 // goes, keeps the window served while the work runs (it repaints and moves), lets no other window of the
-// program take a click meanwhile, and its Cancel, clicked with the real pointer, asks the work to stop. The
-// dialog is left in build/artifacts/progress-dialog.png.
+// program take a click meanwhile, and its Cancel, clicked with the real pointer, asks the work to stop; work
+// that cannot stop gets no Cancel, and Escape or a close asks nothing. The dialog is left in
+// build/artifacts/progress-dialog.png.
 
 #include "platform/owl/TGauge.h"
 #include "platform/owl/TProgressDialog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -123,6 +126,65 @@ TEST_F(ProgressDialogOnScreenTest, ItShowsPastItsDelayFillsAndItsCancelAsksTheWo
     EXPECT_FALSE(dialog.Update(done, total));
     EXPECT_FALSE(cancel->isEnabled());
     xdotool.waitForFinished(10000);
+}
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget *widget, QEvent::Type type) : mType(type) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == mType)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type mType;
+};
+
+// Work that cannot stop (it is done whole or not at all): the dialog offers no Cancel, and neither Escape
+// typed into it nor its window closed as another client closes it stops the work or takes the dialog away
+// before the work ends.
+TEST_F(ProgressDialogOnScreenTest, WorkThatCannotStopOffersNoCancelAndNeitherEscapeNorCloseStopsIt)
+{
+    ProgressOwner owner;
+    ASSERT_TRUE(owner.Create());
+    owner.Show(SW_SHOWNORMAL);
+    ASSERT_TRUE(RunUntil([&] { return owner.GetWidget()->isVisible(); }));
+
+    TProgressDialog dialog(&owner, ORX::String("Reading the Fixture Library"), 0ms);
+    dialog.SetStoppable(false);
+    dialog.SetText(ORX::String("Reading the fixture library: 0 of 1,000 types"));
+    std::uint64_t done = 0;
+    const std::uint64_t total = 1'000'000'000;
+    ASSERT_TRUE(WorkWithProgressUntil(dialog, done, total,
+                                      [&] { return dialog.IsShown() && dialog.GetWidget()->isVisible(); }));
+    QWidget *widget = dialog.GetWidget();
+    QWidget *cancel = dialog.GetDlgItemWidget(IDCANCEL);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isVisible());
+
+    // Escape, through the X server, into the dialog once it has the keyboard.
+    EventCounter escapes(widget, QEvent::KeyPress);
+    QProcess xdotool;
+    xdotool.start("xdotool", {"windowfocus", "--sync", QString::number(widget->winId()), "key", "Escape"});
+    ASSERT_TRUE(WorkWithProgressUntil(dialog, done, total, [&] { return escapes.count > 0; }));
+    xdotool.waitForFinished(10000);
+    EXPECT_FALSE(dialog.IsCancelled());
+    EXPECT_TRUE(dialog.Update(done, total));
+
+    // Closed as another client closes it.
+    EventCounter closes(widget, QEvent::Close);
+    ASSERT_TRUE(CloseThroughServer(widget));
+    ASSERT_TRUE(WorkWithProgressUntil(dialog, done, total, [&] { return closes.count > 0; }));
+    EXPECT_FALSE(dialog.IsCancelled());
+    EXPECT_TRUE(dialog.Update(done, total));
+    EXPECT_TRUE(widget->isVisible());
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -507,72 +508,123 @@ TEST_F(KestraneDocumentClassTest, EveryChangeToTheLibraryIsKeptInItsFileAndAnUnc
     }
 }
 
-// Saving a library the window holds longer than the delay shows a progress box over the program while its
-// types are taken (a box that serves the window system meanwhile); a save within the delay shows none. Either
-// way every type reaches the file.
-TEST_F(KestraneDocumentClassTest, SavingALargeLibraryShowsItsProgressBoxAndKeepsEveryType)
+// The library's work that holds the window longer than the delay shows a progress box over the program while
+// it runs (a box that serves the window system meanwhile): the types taken from the file at the library's
+// first use, and the stream made to save a change. The box names the work and tells how many types are done;
+// it offers no Cancel, as the library is taken and kept whole. Work within the delay shows none. Either way
+// every type is there, and reaches the file.
+TEST_F(KestraneDocumentClassTest, TheLibrarysLongWorkShowsItsProgressBoxAndKeepsEveryType)
 {
     using namespace std::chrono_literals;
+    enum class Work
+    {
+        Save,
+        FirstUse
+    };
     struct Case
     {
         const char *what;
-        int added;
+        Work work;
+        int types;
         std::chrono::milliseconds delay;
-        bool boxShown;
+        const char *caption;
+        const char *line;
     };
-    // 20,000 types take longer to be taken than the box's first refresh in any build.
+    // 20,000 types take longer than the box's first refresh in any build.
     const Case cases[] = {
-        {"20,000 types added, the box shown past no delay", 20000, 0ms, true},
-        {"one type added, within a delay of a minute", 1, 60s, false},
+        {"20,000 types added and saved, past no delay", Work::Save, 20000, 0ms, "Saving the Fixture Library",
+         "Saving the fixture library: "},
+        {"one type added and saved, within a delay of a minute", Work::Save, 1, 60s, nullptr, nullptr},
+        {"20,000 types of the file used, past no delay", Work::FirstUse, 20000, 0ms,
+         "Reading the Fixture Library", "Reading the fixture library: "},
+        {"one type of the file used, within a delay of a minute", Work::FirstUse, 1, 60s, nullptr, nullptr},
     };
     for (const Case &c : cases)
     {
         std::filesystem::remove_all(data.file("Kestrane"));
-        writeLibrary("Par 64");
+        std::set<std::string> expected{"Par 64"};
+        for (int i = 0; i < c.types; ++i)
+            expected.insert("Spot " + std::to_string(i));
+        const auto addTypes = [&](IContainer *types) {
+            types->SuspendNotifications(0);
+            for (int i = 0; i < c.types; ++i)
+            {
+                COMPtr<FixtureClass> type(new FixtureClass);
+                type->Name().SetText(ORX::String("Spot " + std::to_string(i)), true);
+                types->Append(static_cast<IFixtureClass *>(type.get()));
+            }
+            types->SuspendNotifications(1);
+        };
+        if (c.work == Work::FirstUse)
+        {
+            // The library's file holds the types before the start.
+            std::filesystem::create_directories(data.file("Kestrane"));
+            FixtureLibrary library;
+            COMPtr<FixtureClass> par(new FixtureClass);
+            par->Name().SetText(ORX::String("Par 64"), true);
+            ASSERT_EQ(library.AddFixtureClass(par.get()), S_OK);
+            addTypes(library.GetFixtureClasses());
+            COMPtr<IStorage> file;
+            ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
+                                       STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                      S_OK);
+            ASSERT_TRUE(library.Write(file.get()));
+            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        }
+        else
+            writeLibrary("Par 64");
+        const std::string before = ReadFile(libraryPath());
         libraryProgressDelay = c.delay;
         KestraneDocumentClass *shows = start();
         ASSERT_TRUE(shows->GetSettingsDocument()) << c.what;
-        IContainer *types = shows->GetSettingsDocument()->GetFixtureLibrary()->GetFixtureClasses();
-        types->SuspendNotifications(0);
-        for (int i = 0; i < c.added; ++i)
-        {
-            COMPtr<FixtureClass> type(new FixtureClass);
-            type->Name().SetText(ORX::String("Spot " + std::to_string(i)), true);
-            types->Append(static_cast<IFixtureClass *>(type.get()));
-        }
-        types->SuspendNotifications(1);
+        if (c.work == Work::Save)
+            addTypes(shows->GetSettingsDocument()->GetFixtureLibrary()->GetFixtureClasses());
 
         // The box is looked for while the window system is served, as a user would see it.
         std::string caption;
         std::string line;
+        bool cancelShown = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible() && window->windowTitle() == "Fixture Library" && caption.empty())
+                if (window->isVisible() && window->windowTitle().endsWith("the Fixture Library") &&
+                    caption.empty())
                 {
                     caption = window->windowTitle().toStdString();
                     const auto *text = window->findChild<QLabel *>();
                     line = text ? text->text().toStdString() : std::string();
+                    for (const QPushButton *button : window->findChildren<QPushButton *>())
+                        cancelShown = cancelShown || button->isVisible();
                 }
         });
         watch.start(0);
-        EXPECT_EQ(shows->SaveFixtureLibrary(), S_OK) << c.what;
+        if (c.work == Work::Save)
+            EXPECT_EQ(shows->SaveFixtureLibrary(), S_OK) << c.what;
+        else
+            EXPECT_EQ(typeCount(shows->GetFixtureLibraryTypes()), expected.size()) << c.what;
         watch.stop();
-        EXPECT_EQ(!caption.empty(), c.boxShown) << c.what;
-        EXPECT_EQ(line, c.boxShown ? "Saving the fixture library" : "") << c.what;
-        // The box goes with the save's hold on the window.
+        EXPECT_EQ(caption, c.caption ? c.caption : "") << c.what;
+        EXPECT_EQ(line.rfind(c.line ? c.line : "", 0), 0u) << c.what << ": " << line;
+        if (c.line)
+        {
+            EXPECT_NE(line.find(" types"), std::string::npos) << c.what << ": " << line;
+        }
+        EXPECT_FALSE(cancelShown) << c.what;
+        // The box goes with the work's hold on the window.
         for (QWidget *window : QApplication::topLevelWidgets())
-            EXPECT_FALSE(window->isVisible() && window->windowTitle() == "Fixture Library") << c.what;
+            EXPECT_FALSE(window->isVisible() && window->windowTitle().endsWith("the Fixture Library"))
+                << c.what;
 
         EXPECT_EQ(shows->GetSettingsDocument()->WaitForWrites(), S_OK) << c.what;
         shutdown();
         // The file keeps the order within a manufacturer as it likes: the names are compared as a set.
-        std::set<std::string> expected{"Par 64"};
-        for (int i = 0; i < c.added; ++i)
-            expected.insert("Spot " + std::to_string(i));
         const std::vector<std::string> names = typesInFile(libraryPath());
         EXPECT_EQ(names.size(), expected.size()) << c.what;
         EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected) << c.what;
+        if (c.work == Work::FirstUse)
+        {
+            EXPECT_EQ(ReadFile(libraryPath()), before) << c.what << ": the library was written unchanged";
+        }
         EXPECT_TRUE(notices.empty()) << c.what;
         manager = tstdoc::NewManager();
     }

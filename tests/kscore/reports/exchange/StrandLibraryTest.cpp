@@ -1,11 +1,16 @@
 // Strand library files: data lines become attribute slots (16-bit where an "x" line gives the second
-// channel), names already in the library are updated in place, and a file that fails changes nothing.
+// channel), names already in the library are updated in place, a file that fails changes nothing, and the
+// import tells its progress and stops when asked.
 
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "kscore/model/AttributeTypes.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
 
+#include <cstdint>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,3 +148,68 @@ TEST(StrandLibrary, StrandNumbersMapToAttributeTypes)
 }
 
 } // namespace
+
+// The import tells a progress how far the file is read, fixture by fixture, and its stages; a progress that
+// asks to stop while the file is read stops the import, which answers E_ABORT with nothing to tell the user
+// and leaves the library as it was.
+TEST(StrandLibrary, TheImportTellsItsProgressAndAStopChangesNothing)
+{
+    class Watch final : public WorkProgress
+    {
+    public:
+        explicit Watch(std::uint64_t stopAt) : mStopAt(stopAt) {}
+        void Stage(const std::string &text) override { stages.push_back(text); }
+        bool Advance(std::uint64_t done, std::uint64_t total) override
+        {
+            advances.emplace_back(done, total);
+            return done < mStopAt;
+        }
+        std::vector<std::string> stages;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> advances;
+
+    private:
+        std::uint64_t mStopAt;
+    };
+    TempDir dir("strand");
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "[F][Mover " + std::to_string(i) + "]\r\n1,0,0,0,0,0\r\n";
+    WriteFile(dir.file("lib.lib"), text);
+    const std::uint64_t size = text.size();
+    const struct
+    {
+        const char *what;
+        std::uint64_t stopAt;
+        HRESULT result;
+        std::size_t types;
+    } cases[] = {
+        {"read to its end", size + 1, S_OK, 41},
+        {"stopped halfway", size / 2, E_ABORT, 1},
+    };
+    for (const auto &c : cases)
+    {
+        COMPtr<IContainer> library = NewLibrary();
+        AddType(library.get(), NamedType("A").get());
+        Watch watch(c.stopAt);
+        std::string message;
+        EXPECT_EQ(ImportStrandLibrary(dir.file("lib.lib"), library.get(), &message, &watch), c.result)
+            << c.what;
+        EXPECT_EQ(message, "") << c.what;
+        EXPECT_EQ(TypeNames(library.get()).size(), c.types) << c.what;
+        ASSERT_FALSE(watch.advances.empty()) << c.what;
+        for (std::size_t k = 1; k < watch.advances.size(); ++k)
+            EXPECT_GT(watch.advances[k].first, watch.advances[k - 1].first) << c.what;
+        for (const auto &[done, total] : watch.advances)
+            EXPECT_EQ(total, size) << c.what;
+        if (c.result == S_OK)
+        {
+            EXPECT_EQ(watch.advances.size(), 40u) << c.what << ": once a fixture";
+            EXPECT_EQ(watch.advances.back().first, size) << c.what;
+            EXPECT_EQ(watch.stages, (std::vector<std::string>{"Reading the Strand fixture types",
+                                                              "Adding the fixture types to the library"}))
+                << c.what;
+        }
+        else
+            EXPECT_EQ(watch.stages, std::vector<std::string>{"Reading the Strand fixture types"}) << c.what;
+    }
+}
