@@ -102,6 +102,17 @@ void EditActionDialog::SetupWindow()
             control->Create();
         mControls.push_back(control);
     }
+    // The rows are made after the buttons, which would otherwise have the keyboard as the dialog opens: the
+    // first row that takes input has it, its text selected so that what the user types replaces it.
+    for (std::size_t i = 0; i < mRows.size(); ++i)
+    {
+        if (mRows[i].kind == MessageParamControl::Static)
+            continue;
+        mControls[i]->SetFocus();
+        if (auto *edit = dynamic_cast<TEdit *>(mControls[i]))
+            edit->SetSelection(0, -1);
+        break;
+    }
     // The buttons go below the rows, and the dialog grows to hold them.
     const int buttonsAt = y + 4;
     mOk->MoveWindow(place(kMargin, buttonsAt, kButtonWidth, kRowHeight));

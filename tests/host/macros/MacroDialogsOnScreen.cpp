@@ -525,6 +525,48 @@ TEST_F(MacroDialogsOnScreen, EditActionShowsARowAParameterAndOkHandsTheControlsT
     }
     EXPECT_TRUE(script.Surprises().empty());
 }
+// The dialog opens with the keyboard in its first row that takes input, its text selected: a value typed at
+// once through the X server replaces it, and Return hands it over with OK. A read-only first row is passed
+// by.
+TEST_F(MacroDialogsOnScreen, EditActionOpensOnItsFirstFieldSoTheValueTypedReplacesIt)
+{
+    macrotest::FakeAdjusterFactory adjusters;
+    auto make = [&adjusters](const char *spec, const char *text) {
+        COMPtr<IAdjuster> adjuster;
+        adjusters.CreateAdjusterFromSpec(ORX::String(spec), 0, 1, adjuster.put());
+        adjuster->SetText(ORX::String(text), 1);
+        return adjuster;
+    };
+    COMPtr<IAdjuster> note = make("SADJ", "read only");
+    COMPtr<IAdjuster> cue = make("SADJ", "12");
+    COMPtr<IAdjuster> fade = make("IADJ(0,255)", "3");
+    const std::vector<MacroStepParamRow> rows = {
+        {ORX::String("Note"), MessageParamControl::Static, note.get()},
+        {ORX::String("Cue"), MessageParamControl::Edit, cue.get()},
+        {ORX::String("Fade"), MessageParamControl::Spinner, fade.get()},
+    };
+    ScopedModalResponder scope(script);
+    script.WorkDialog([](TDialog &dialog) {
+        ASSERT_TRUE(Present(dialog));
+        QWidget *field = dialog.GetDlgItemWidget(EditActionDialog::kFirstControlId + 1);
+        ASSERT_TRUE(RunUntil([field] { return QApplication::focusWidget() == field; }))
+            << "the keyboard is not in the first field";
+        ASSERT_TRUE(TypeThroughServer("15"));
+        ASSERT_TRUE(RunUntil([&dialog] {
+            return dialog.GetDlgItemText(EditActionDialog::kFirstControlId + 1).narrow() == "15";
+        })) << dialog.GetDlgItemText(EditActionDialog::kFirstControlId + 1).narrow();
+        ASSERT_TRUE(PressThroughServer("Return"));
+        ASSERT_TRUE(RunUntil([&dialog] { return dialog.IsModalEnded(); }));
+    });
+    EXPECT_TRUE(RunEditActionDialog(owner.GetHandle(), rows));
+    ORX::String text;
+    cue->GetText(&text);
+    EXPECT_EQ(text.narrow(), "15");
+    fade->GetText(&text);
+    EXPECT_EQ(text.narrow(), "3");
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
 // The icon chosen with the X server's own pointer and keyboard: the group box drawn over the icons and
 // their radio buttons lets the clicks through, the three buttons are one group across the icons between
 // them, and the arrow keys step round it.
