@@ -3,6 +3,7 @@
 #include "kscore/lib/adjust/ItemChangeRelay.h"
 #include "kscore/model/FixtureClass.h"
 
+#include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
@@ -10,6 +11,7 @@
 #include "zaf/interfaces/IBinStream.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -53,10 +55,10 @@ private:
 // Types are told to the progress this many at a time when written, and when read (each read costs more).
 constexpr DWORD kTypesBetweenProgress = 256;
 constexpr DWORD kTypesReadBetweenProgress = 16;
-// The shares (of every hundred) of the taking of the types that reading them takes and putting them in
-// order; making their stream once, to know what the file holds, the rest.
-constexpr std::uint64_t kReadShare = 75;
-constexpr std::uint64_t kOrderShare = 8;
+// The shares (of every hundred) of the taking of the types that reading them takes, and putting them in
+// order and appending them.
+constexpr std::uint64_t kReadShare = 90;
+constexpr std::uint64_t kOrderShare = 10;
 
 // A count as a user reads it: 40,000.
 std::string Counted(std::uint64_t n)
@@ -147,7 +149,7 @@ COMPtr<IFixtureClass> TypeAt(IContainer *container, DWORD index)
 }
 
 // The stream's bytes from where it stands to its end.
-HRESULT ReadWhole(IStream *stream, std::vector<char> &bytes)
+HRESULT ReadWhole(IStream *stream, std::vector<BYTE> &bytes)
 {
     bytes.clear();
     if (!stream)
@@ -175,14 +177,98 @@ HRESULT ReadWhole(IStream *stream, std::vector<char> &bytes)
 }
 
 // A stream over the bytes, its header and tables read; the bytes must outlive it.
-HRESULT OpenBytes(const std::vector<char> &bytes, COMPtr<IBinInStream> &stream)
+HRESULT OpenBytes(const std::vector<BYTE> &bytes, COMPtr<IBinInStream> &stream)
 {
     stream.reset();
     IBinInStreamClass *streams = GetBinInStreamClass();
-    const HRESULT hr =
-        streams ? streams->CreateOnBuffer(bytes.data(), static_cast<DWORD>(bytes.size()), stream.put())
-                : E_FAIL;
+    const HRESULT hr = streams ? streams->CreateOnBuffer(reinterpret_cast<const char *>(bytes.data()),
+                                                         static_cast<DWORD>(bytes.size()), stream.put())
+                               : E_FAIL;
     return FAILED(hr) ? hr : (stream ? S_OK : E_FAIL);
+}
+
+// The stream of the types (WriteTypes) made in the scratch stream, which is made about as long as expected at
+// once, and its bytes copied out; false when it cannot be made.
+bool MakeTypesStream(IContainer *types, IStream *scratch, std::size_t expected, WorkProgress *progress,
+                     std::vector<BYTE> &bytes)
+{
+    IBinOutStreamClass *streams = GetBinOutStreamClass();
+    if (!streams || FAILED(scratch->SetSize(expected)) || FAILED(scratch->Seek(0, STREAM_SEEK_SET, nullptr)))
+        return false;
+    {
+        COMPtr<IBinOutStream> stream;
+        if (FAILED(streams->CreateOnIStream(scratch, stream.put())) || !stream ||
+            FAILED(WriteTypes(types, stream.get(), progress)))
+            return false;
+        // Letting the stream go completes it: its tables follow the data, its header points at them, and
+        // it ends where they end.
+    }
+    ULARGE_INTEGER end = 0;
+    if (FAILED(scratch->Seek(0, STREAM_SEEK_CUR, &end)) || FAILED(scratch->SetSize(end)) ||
+        FAILED(scratch->Seek(0, STREAM_SEEK_SET, nullptr)))
+        return false;
+    bytes.resize(static_cast<std::size_t>(end));
+    ULONG read = 0;
+    return SUCCEEDED(scratch->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) &&
+           read == bytes.size();
+}
+
+// The stream the types of a library file make when they are read and kept again unchanged: each type once,
+// in manufacturer order (the file's order within one manufacturer), each in the form this program writes.
+// A file the program wrote makes itself; an older one, or one in another order, makes another. The reading
+// hears the first half of the progress, the writing the second. False when the types do not read.
+bool MadeFromFile(const std::vector<BYTE> &file, WorkProgress *progress, std::vector<BYTE> &made)
+{
+    std::map<ORX::String, std::vector<COMPtr<IFixtureClass>>> ordered;
+    HRESULT hr = S_OK;
+    try
+    {
+        COMPtr<IBinInStream> stream;
+        hr = OpenBytes(file, stream);
+        DWORD words[3] = {};
+        for (DWORD &word : words)
+            if (SUCCEEDED(hr))
+                hr = stream->ReadUInt32(&word);
+        if (SUCCEEDED(hr) && words[1] + words[2] != 0)
+            hr = STG_E_DOCFILECORRUPT;
+        std::unordered_set<IFixtureClass *> taken;
+        for (DWORD i = 0; SUCCEEDED(hr) && i < words[1]; ++i)
+        {
+            COMPtr<IUnknown> item;
+            hr = stream->ReadSharedObject(IID_IUnknown, item.putVoid());
+            if (FAILED(hr))
+                break;
+            if (COMPtr<IFixtureClass> type = QueryAs<IFixtureClass>(item.get());
+                type && taken.insert(type.get()).second)
+                ordered[TextOf(&IFixtureClass::GetManufacturer, type.get())].push_back(std::move(type));
+            if (progress && i % kTypesBetweenProgress == 0)
+                CountedProgress(*progress, {}, 0, 50).Advance(i, words[1]);
+        }
+        if (SUCCEEDED(hr))
+            hr = stream->GetStatus();
+    }
+    catch (const NeedAppUpdate &)
+    {
+        hr = E_FAIL;
+    }
+    catch (const XORX &)
+    {
+        hr = E_FAIL;
+    }
+    COMPtr<IContainer> types;
+    COMPtr<IStream> scratch;
+    if (FAILED(hr) || !CreateContainer(types.put()) || !types ||
+        FAILED(CreateStreamOnMemory(scratch.put())) || !scratch)
+        return false;
+    for (const auto &[manufacturer, ofOne] : ordered)
+        for (const COMPtr<IFixtureClass> &type : ofOne)
+            if (FAILED(types->Append(type.get())))
+                return false;
+    std::optional<CountedProgress> writing;
+    if (progress)
+        writing.emplace(*progress, std::string(), 50, 50);
+    return MakeTypesStream(types.get(), scratch.get(), file.size() + file.size() / 8 + kStreamSlack,
+                           writing ? &*writing : nullptr, made);
 }
 
 DWORD CountOf(IContainer *container)
@@ -337,17 +423,15 @@ void FixtureLibrary::take()
     mPending.reset();
     if (pending->quiet)
         mTypes->SuspendNotifications(1);
-    // What the file holds is known as the stream these types make, made once more: the rest of the taking.
-    if (progress)
-    {
-        CountedProgress rest(*progress, {}, kReadShare + kOrderShare, 100 - kReadShare - kOrderShare);
-        keepTaken(&rest);
-    }
-    else
-        keepTaken(nullptr);
+    // The file's bytes stand for what it holds. Making the stream of the types now, to know what they make
+    // unchanged, would cost a quarter of the taking again; a file the program wrote is what its types make,
+    // and for any other the first comparison finds out (sameAsKept).
+    pending->stream.reset();
+    mKept = keep(std::move(pending->bytes));
+    mKeptAsRead = true;
     // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
     if (pending->separated)
-        mKept.reset();
+        forgetKept();
 }
 
 bool FixtureLibrary::prepareTypes(PendingStream &pending, WorkProgress *progress, ORX::String &reason)
@@ -516,29 +600,12 @@ bool FixtureLibrary::makeStream(WorkProgress *progress) const
         mMade.swap(mSpare->memory);
     }
     mMade.clear();
-    IBinOutStreamClass *streams = GetBinOutStreamClass();
-    if (!mTypes || !streams || (!mScratch && FAILED(CreateStreamOnMemory(mScratch.put()))) || !mScratch)
+    if (!mTypes || (!mScratch && FAILED(CreateStreamOnMemory(mScratch.put()))) || !mScratch)
         return false;
     // The stream is made about as long as the last one at once: grown a few hundred bytes at a time, a
     // stream of tens of megabytes costs more in moving its bytes than in writing them.
     const std::size_t expected = mKept ? mKept->size() + mKept->size() / 8 + kStreamSlack : 0;
-    if (FAILED(mScratch->SetSize(expected)) || FAILED(mScratch->Seek(0, STREAM_SEEK_SET, nullptr)))
-        return false;
-    {
-        COMPtr<IBinOutStream> stream;
-        if (FAILED(streams->CreateOnIStream(mScratch.get(), stream.put())) || !stream ||
-            FAILED(WriteTypes(mTypes.get(), stream.get(), progress)))
-            return false;
-        // Letting the stream go completes it: its tables follow the data, its header points at them, and
-        // it ends where they end.
-    }
-    ULARGE_INTEGER end = 0;
-    if (FAILED(mScratch->Seek(0, STREAM_SEEK_CUR, &end)) || FAILED(mScratch->SetSize(end)) ||
-        FAILED(mScratch->Seek(0, STREAM_SEEK_SET, nullptr)))
-        return false;
-    mMade.resize(static_cast<std::size_t>(end));
-    ULONG read = 0;
-    if (FAILED(mScratch->Read(mMade.data(), static_cast<ULONG>(mMade.size()), &read)) || read != mMade.size())
+    if (!MakeTypesStream(mTypes.get(), mScratch.get(), expected, progress, mMade))
     {
         mMade.clear();
         return false;
@@ -551,10 +618,37 @@ bool FixtureLibrary::Changed() const
     // Types not yet taken are as the file has them.
     if (mPending || mReadFailed || !makeStream(nullptr))
         return false;
-    if (!mKept || mMade != *mKept)
+    if (!sameAsKept(nullptr))
         return true;
     forgetMaking();
     return false;
+}
+
+bool FixtureLibrary::sameAsKept(WorkProgress *progress) const
+{
+    if (!mKept)
+        return false;
+    if (mMade == *mKept)
+    {
+        mKeptAsRead = false;
+        return true;
+    }
+    if (!mKeptAsRead)
+        return false;
+    // The file's bytes, as read, may differ from what its types make unchanged (an older form, another
+    // order, a type named twice): what they make is made once, from the file's bytes, and stands for the file
+    // from now on. A file whose bytes no longer read as they did is taken as changed, and written.
+    mKeptAsRead = false;
+    // A call from within the progress finds the stream being made, and waits for this (makeStream).
+    const RaisedFlag making(mMaking);
+    std::vector<BYTE> made;
+    if (!MadeFromFile(*mKept, progress, made))
+    {
+        mKept.reset();
+        return false;
+    }
+    mKept = keep(std::move(made));
+    return mMade == *mKept;
 }
 
 void FixtureLibrary::MarkKept()
@@ -566,14 +660,16 @@ void FixtureLibrary::markKept(WorkProgress *progress)
 {
     // Types not yet taken are in the file as they are.
     if (!mPending && makeStream(progress))
+    {
         mKept = keep(mMade);
+        mKeptAsRead = false;
+    }
 }
 
-void FixtureLibrary::keepTaken(WorkProgress *progress)
+void FixtureLibrary::forgetKept() const
 {
-    if (!mPending && makeStream(progress))
-        mKept = keep(std::move(mMade));
-    forgetMaking();
+    mKept.reset();
+    mKeptAsRead = false;
 }
 
 void FixtureLibrary::forgetMaking() const
@@ -604,7 +700,7 @@ std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress
         saving.emplace(*progress, "Saving the fixture library");
     if (!makeStream(saving ? &*saving : nullptr))
         return nullptr;
-    if (mKept && mMade == *mKept)
+    if (sameAsKept(saving ? &*saving : nullptr))
     {
         forgetMaking();
         return nullptr;
@@ -612,6 +708,7 @@ std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress
     // The stream made becomes the one kept, shared with the writer that takes it to the file. The one kept
     // before lends its memory to a later stream made, once nobody holds it any longer.
     mKept = keep(std::move(mMade));
+    mKeptAsRead = false;
     mMade.clear();
     return mKept;
 }

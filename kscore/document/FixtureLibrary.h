@@ -108,7 +108,7 @@ public:
     void ForgetKept()
     {
         takePending();
-        mKept.reset();
+        forgetKept();
     }
 
 private:
@@ -126,7 +126,7 @@ private:
         };
         using ByManufacturer = std::map<ORX::String, std::vector<COMPtr<IFixtureClass>>>;
 
-        std::vector<char> bytes;
+        std::vector<BYTE> bytes;
         Step step = Step::Reading;
         COMPtr<IBinInStream> stream;
         // The count of items the stream holds.
@@ -170,9 +170,11 @@ private:
     bool appendTypes(PendingStream &pending, WorkProgress *progress);
     // MarkKept, the progress hearing how far the stream is made.
     void markKept(WorkProgress *progress);
-    // The same at the end of a taking: the stream made is kept once, and the memory it was made in let go, so
-    // that a library that is only read holds no second copy of it.
-    void keepTaken(WorkProgress *progress);
+    void forgetKept() const;
+    // Whether the stream made (mMade) is the one kept. Kept as read from the file, the bytes may differ from
+    // what the same types make, unchanged: then what they make is made from the file's bytes (the progress
+    // hears how far) and kept in their place, once.
+    bool sameAsKept(WorkProgress *progress) const;
     // Makes the stream's bytes in mMade; false, mMade empty, when they cannot be made or are being made
     // already (a call from within the progress).
     bool makeStream(WorkProgress *progress) const;
@@ -183,8 +185,11 @@ private:
     std::shared_ptr<std::vector<BYTE>> keep(std::vector<BYTE> bytes) const;
 
     COMPtr<IContainer> mTypes;
-    // The stream as last read or kept; null when that is not known to be in the file.
-    std::shared_ptr<std::vector<BYTE>> mKept;
+    // The stream as last read or kept; null when that is not known to be in the file. Whether it holds the
+    // file's bytes as read (which may differ from what its types make unchanged). Both may be set by a
+    // comparison, which finds out once what the types of the file make.
+    mutable std::shared_ptr<std::vector<BYTE>> mKept;
+    mutable bool mKeptAsRead = false;
     // The stream as last made, and the memory it is made in: kept from one making to the next while the
     // library changes, since tens of megabytes taken afresh for each change cost more in page faults than in
     // writing them; let go when a making finds nothing changed.

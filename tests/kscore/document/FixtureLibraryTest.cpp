@@ -301,10 +301,11 @@ TEST_F(FixtureLibraryTest, ATypeTheFileNamesTwiceIsOneType)
 }
 
 // A library read from its file has not changed; any change to its types (a field of one, a type added or
-// removed, from whatever window) has, until it is kept in the file; a change put back is none.
+// removed, from whatever window) has, until it is kept in the file; a change put back is none. The same for a
+// file in the order the program writes and for one in another order (which its types, kept again unchanged,
+// would not make byte for byte).
 TEST_F(FixtureLibraryTest, ALibraryHasChangedWhenItsTypesDifferFromTheFileUntilTheyAreKept)
 {
-    Save({Type("Par 64", "", 1), Type("Fresnel", "Acme", 2)});
     struct Case
     {
         const char *name;
@@ -334,18 +335,33 @@ TEST_F(FixtureLibraryTest, ALibraryHasChangedWhenItsTypesDifferFromTheFileUntilT
          },
          false},
     };
-    for (const Case &c : cases)
+    for (const bool programOrder : {true, false})
     {
-        FixtureLibrary library;
-        ASSERT_TRUE(library.Read(storage.get())) << c.name;
-        EXPECT_FALSE(library.Changed()) << c.name << ": as read";
-        COMPtr<FixtureClass> par(
-            dynamic_cast<FixtureClass *>(library.FindFixtureClass(ORX::String("Par 64"))));
-        ASSERT_TRUE(par) << c.name;
-        c.change(library, *par.get());
-        EXPECT_EQ(library.Changed(), c.changed) << c.name;
-        library.MarkKept();
-        EXPECT_FALSE(library.Changed()) << c.name << ": kept";
+        if (programOrder)
+            Save({Type("Par 64", "", 1), Type("Fresnel", "Acme", 2)});
+        else
+            Save({Type("Fresnel", "Acme", 2), Type("Par 64", "", 1)});
+        const std::string file = programOrder ? "program's order: " : "another order: ";
+        for (const Case &c : cases)
+        {
+            FixtureLibrary library;
+            ASSERT_TRUE(library.Read(storage.get())) << file << c.name;
+            EXPECT_FALSE(library.Changed()) << file << c.name << ": as read";
+            COMPtr<FixtureClass> par(
+                dynamic_cast<FixtureClass *>(library.FindFixtureClass(ORX::String("Par 64"))));
+            ASSERT_TRUE(par) << file << c.name;
+            c.change(library, *par.get());
+            EXPECT_EQ(library.Changed(), c.changed) << file << c.name;
+            // Asked again, the answer stays.
+            EXPECT_EQ(library.Changed(), c.changed) << file << c.name << ": asked again";
+            const std::shared_ptr<const std::vector<BYTE>> change = library.TakeChange();
+            EXPECT_EQ(change != nullptr, c.changed) << file << c.name;
+            if (change)
+                EXPECT_EQ(*change, library.StreamBytes()) << file << c.name;
+            EXPECT_FALSE(library.Changed()) << file << c.name << ": taken";
+            library.MarkKept();
+            EXPECT_FALSE(library.Changed()) << file << c.name << ": kept";
+        }
     }
     EXPECT_FALSE(FixtureLibrary().Changed()) << "a new library";
 }
@@ -566,16 +582,14 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
         double to;
         bool addsAType;
     };
-    // The taking's shares: reading up to 75 of every hundred, putting in order and appending to 83, the
-    // stream made the rest.
+    // The taking's shares: reading up to 90 of every hundred, putting in order to 95, appending the rest.
     const Case cases[] = {
         {"no call meanwhile", 200, 200, false},
-        {"while the types are read", 10, 75, false},
-        {"while they are put in order", 75, 79, false},
-        {"while they are appended", 79.5, 83, false},
-        {"while their stream is made", 84, 100, false},
-        {"a type added while the types are read", 10, 75, true},
-        {"a type added while they are appended", 79.5, 83, true},
+        {"while the types are read", 10, 90, false},
+        {"while they are put in order", 90, 94.5, false},
+        {"while they are appended", 95.5, 100, false},
+        {"a type added while the types are read", 10, 90, true},
+        {"a type added while they are appended", 95.5, 100, true},
     };
     for (const Case &c : cases)
     {
@@ -614,7 +628,7 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
         ASSERT_FALSE(shown.stages.empty()) << c.when;
         EXPECT_EQ(shown.stages.front(), "Reading the fixture library: 16 of 600 types") << c.when;
         // A taking done whole under the progress tells every type read, and its share grows to the whole.
-        if (c.from >= 75)
+        if (c.from >= 90)
         {
             EXPECT_EQ(shown.stages.back(), "Reading the fixture library: 600 of 600 types") << c.when;
         }
