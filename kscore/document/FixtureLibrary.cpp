@@ -55,10 +55,10 @@ private:
 // Types are told to the progress this many at a time when written, and when read (each read costs more).
 constexpr DWORD kTypesBetweenProgress = 256;
 constexpr DWORD kTypesReadBetweenProgress = 16;
-// The shares (of every hundred) of the taking of the types that reading them takes, and putting them in
-// order and appending them.
-constexpr std::uint64_t kReadShare = 90;
-constexpr std::uint64_t kOrderShare = 10;
+// The shares (of every hundred) of the taking of the types that reading them takes and putting them in
+// order; making their stream once, to know what the file holds, the rest.
+constexpr std::uint64_t kReadShare = 75;
+constexpr std::uint64_t kOrderShare = 8;
 
 // A count as a user reads it: 40,000.
 std::string Counted(std::uint64_t n)
@@ -96,6 +96,14 @@ private:
     std::uint64_t mPart;
 };
 
+ORX::String TextOf(HRESULT (IFixtureClass::*get)(ORX::String *), IFixtureClass *type)
+{
+    ORX::String text;
+    if (!type || FAILED((type->*get)(&text)))
+        text.clear();
+    return text;
+}
+
 // The container's stored form (its version, the count and the count negated, then each item as a shared
 // object), each fixture type in its compact form. The items are taken first: the progress may serve the
 // window system on the way, and what is written must be the items of one moment.
@@ -106,6 +114,22 @@ HRESULT WriteTypes(IContainer *types, IBinOutStream *stream, WorkProgress *progr
     std::vector<COMPtr<IUnknown>> items(SUCCEEDED(hr) ? count : 0);
     for (DWORD i = 0; SUCCEEDED(hr) && i < count; ++i)
         hr = types->GetItem(i, items[i].put());
+    // In the order a reading puts them in (by manufacturer, in the library's order within one), whatever
+    // order the library has them in now (a type added goes at its end): the file is then what its types,
+    // read and kept again unchanged, make, and the next start need not make their stream to know that.
+    if (SUCCEEDED(hr))
+    {
+        std::vector<std::pair<ORX::String, DWORD>> keys(count);
+        for (DWORD i = 0; i < count; ++i)
+            keys[i] = {TextOf(&IFixtureClass::GetManufacturer, QueryAs<IFixtureClass>(items[i].get()).get()),
+                       i};
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<COMPtr<IUnknown>> sorted(count);
+        for (DWORD i = 0; i < count; ++i)
+            sorted[i] = std::move(items[keys[i].second]);
+        items = std::move(sorted);
+    }
     for (DWORD word : {kContainerFormVersion, count, 0u - count})
         if (SUCCEEDED(hr))
             hr = stream->WriteUInt32(word);
@@ -123,14 +147,6 @@ HRESULT WriteTypes(IContainer *types, IBinOutStream *stream, WorkProgress *progr
     if (SUCCEEDED(hr))
         ProgressAdvance(progress, count, count);
     return SUCCEEDED(hr) ? stream->GetStatus() : hr;
-}
-
-ORX::String TextOf(HRESULT (IFixtureClass::*get)(ORX::String *), IFixtureClass *type)
-{
-    ORX::String text;
-    if (!type || FAILED((type->*get)(&text)))
-        text.clear();
-    return text;
 }
 
 // The type's id; null for none.
@@ -423,15 +439,31 @@ void FixtureLibrary::take()
     mPending.reset();
     if (pending->quiet)
         mTypes->SuspendNotifications(1);
-    // The file's bytes stand for what it holds. Making the stream of the types now, to know what they make
-    // unchanged, would cost a quarter of the taking again; a file the program wrote is what its types make,
-    // and for any other the first comparison finds out (sameAsKept).
-    pending->stream.reset();
-    mKept = keep(std::move(pending->bytes));
-    mKeptAsRead = true;
-    // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
     if (pending->separated)
+    {
+        // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
         forgetKept();
+    }
+    else if (pending->asMade)
+    {
+        // The types are in the file's order, each once, as the program writes them: the file's bytes stand
+        // for what it holds, rather than the stream of the types made once more, which would cost a quarter
+        // of the taking again. A type in an older form is found out at the first comparison (sameAsKept).
+        pending->stream.reset();
+        mKept = keep(std::move(pending->bytes));
+        mKeptAsRead = true;
+        if (progress)
+            ProgressAdvance(progress.get(), 100, 100);
+    }
+    else if (progress)
+    {
+        // What the file holds is known as the stream these types make, made once more: the rest of the
+        // taking.
+        CountedProgress rest(*progress, {}, kReadShare + kOrderShare, 100 - kReadShare - kOrderShare);
+        keepTaken(&rest);
+    }
+    else
+        keepTaken(nullptr);
 }
 
 bool FixtureLibrary::prepareTypes(PendingStream &pending, WorkProgress *progress, ORX::String &reason)
@@ -451,7 +483,11 @@ bool FixtureLibrary::prepareTypes(PendingStream &pending, WorkProgress *progress
     while (pending.next < count)
     {
         const COMPtr<IFixtureClass> &type = pending.types[pending.next++];
-        pending.ordered[TextOf(&IFixtureClass::GetManufacturer, type.get())].push_back(type);
+        ORX::String manufacturer = TextOf(&IFixtureClass::GetManufacturer, type.get());
+        if (manufacturer < pending.lastManufacturer)
+            pending.asMade = false;
+        pending.ordered[manufacturer].push_back(type);
+        pending.lastManufacturer = std::move(manufacturer);
         if (const GUID *id = IdOf(type.get()); id && !pending.ids.insert(*id).second)
             pending.repeated = true;
         // Whether the user asked to stop is not heard: the library is taken whole or not at all.
@@ -541,6 +577,8 @@ bool FixtureLibrary::readTypes(PendingStream &pending, WorkProgress *progress, O
             if (COMPtr<IFixtureClass> type = QueryAs<IFixtureClass>(item.get());
                 type && pending.taken.insert(type.get()).second)
                 pending.types.push_back(std::move(type));
+            else
+                pending.asMade = false;
             if (progress && (pending.next % kTypesReadBetweenProgress == 0 || pending.next == pending.count))
             {
                 // Whether the user asked to stop is not heard: the library is taken whole or not at all.
@@ -635,9 +673,9 @@ bool FixtureLibrary::sameAsKept(WorkProgress *progress) const
     }
     if (!mKeptAsRead)
         return false;
-    // The file's bytes, as read, may differ from what its types make unchanged (an older form, another
-    // order, a type named twice): what they make is made once, from the file's bytes, and stands for the file
-    // from now on. A file whose bytes no longer read as they did is taken as changed, and written.
+    // The file's bytes, as read, may differ from what its types make unchanged (a type in an older form):
+    // what they make is made once, from the file's bytes, and stands for the file from now on. A file whose
+    // bytes no longer read as they did is taken as changed, and written.
     mKeptAsRead = false;
     // A call from within the progress finds the stream being made, and waits for this (makeStream).
     const RaisedFlag making(mMaking);
@@ -664,6 +702,16 @@ void FixtureLibrary::markKept(WorkProgress *progress)
         mKept = keep(mMade);
         mKeptAsRead = false;
     }
+}
+
+void FixtureLibrary::keepTaken(WorkProgress *progress)
+{
+    if (!mPending && makeStream(progress))
+    {
+        mKept = keep(std::move(mMade));
+        mKeptAsRead = false;
+    }
+    forgetMaking();
 }
 
 void FixtureLibrary::forgetKept() const

@@ -3,7 +3,8 @@
 // file "FixtureLibrary.ksflib" as one stream, "LightLibrary", holding the library container in its stored
 // form (no version word in front, unlike the show file's copy), each type in its compact form (a few hundred
 // bytes where the full form takes more than 6 kB: users keep tens of thousands of types). Files whose types
-// are in the full form read as well.
+// are in the full form read as well. The file holds the types in the order a reading puts them in (by
+// manufacturer, in the library's order within one), wherever a type added stands in the library meanwhile.
 //
 // Read takes the stream's bytes and checks its header and tables; the types themselves are taken from them
 // when the library is first used (any call below but ReadFailed and Pending), in manufacturer order (the
@@ -19,7 +20,9 @@
 // The library remembers its stream as last read or kept in the file: Changed tells whether anything about its
 // types (a type added, removed, or any of its fields edited, from whatever window) differs from it, so a
 // change is written however it was made, and an unchanged library is never written again. Making the stream
-// costs time linear in the library, little enough to do on every change.
+// costs time linear in the library, little enough to do on every change. A file in the program's order stands
+// for itself once its types are taken; for a file in another order (an older program's), the taking makes the
+// stream of its types once more to know what it holds.
 //
 // GUI thread.
 
@@ -148,6 +151,11 @@ private:
         std::set<GUID> ids;
         bool repeated = false;
         bool separated = false;
+        // Whether the file holds its types each once, in the order the taking puts them in (the manufacturer
+        // of the type ordered last): what the types make, read and kept again, unless a type is in an older
+        // form.
+        bool asMade = true;
+        ORX::String lastManufacturer;
         // Whether the library's notifications wait while the types are appended.
         bool quiet = false;
         // Whether a taking with a progress is under way (a call from within its progress shows none).
@@ -170,6 +178,9 @@ private:
     bool appendTypes(PendingStream &pending, WorkProgress *progress);
     // MarkKept, the progress hearing how far the stream is made.
     void markKept(WorkProgress *progress);
+    // The same at the end of a taking: the stream made is kept once, and the memory it was made in let go, so
+    // that a library that is only read holds no second copy of it.
+    void keepTaken(WorkProgress *progress);
     void forgetKept() const;
     // Whether the stream made (mMade) is the one kept. Kept as read from the file, the bytes may differ from
     // what the same types make, unchanged: then what they make is made from the file's bytes (the progress

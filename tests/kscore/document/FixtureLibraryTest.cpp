@@ -100,6 +100,21 @@ protected:
         ASSERT_TRUE(library.Write(storage.get()));
     }
 
+    // The same, the library container's stored form written as it stands (the types in the order given, each
+    // in its full form): a file an older program wrote.
+    void SaveAsIs(std::initializer_list<COMPtr<FixtureClass>> types)
+    {
+        COMPtr<IContainer> container;
+        ASSERT_TRUE(CreateContainer(container.put()));
+        for (const auto &type : types)
+            ASSERT_EQ(container->Append(static_cast<IFixtureClass *>(type.get())), S_OK);
+        COMPtr<IBinOutStream> stream;
+        ASSERT_EQ(
+            GetBinOutStreamClass()->CreateOnStorage(storage.get(), FixtureLibrary::kStreamName, stream.put()),
+            S_OK);
+        ASSERT_EQ(COMPtr<IPersistObject>(QueryAs<IPersistObject>(container.get()))->Save(stream.get()), S_OK);
+    }
+
     COMPtr<IStorage> storage;
 };
 
@@ -122,6 +137,21 @@ TEST_F(FixtureLibraryTest, TypesReadBackInManufacturerOrder)
     FixtureLibrary reread;
     ASSERT_TRUE(reread.Read(again.get()));
     EXPECT_EQ(Names(reread), names);
+
+    // A type added goes at the library's end, and into the file under its manufacturer: the file is what its
+    // types, read and kept again, make, byte for byte.
+    ASSERT_EQ(library.AddFixtureClass(Type("A3", "Acme", 5).get()), S_OK);
+    EXPECT_EQ(Names(library).back(), "A3");
+    COMPtr<IStorage> added;
+    ASSERT_EQ(StgCreateMemoryStorage(added.put()), S_OK);
+    ASSERT_TRUE(library.Write(added.get()));
+    FixtureLibrary readAgain;
+    ASSERT_TRUE(readAgain.Read(added.get()));
+    const std::vector<std::string> withAdded = Names(readAgain);
+    ASSERT_EQ(withAdded.size(), 5u);
+    EXPECT_EQ(withAdded[2], "A3");
+    EXPECT_EQ(readAgain.StreamBytes(), RawStream(added.get()));
+    EXPECT_FALSE(readAgain.Changed());
 }
 
 TEST_F(FixtureLibraryTest, AFileWithoutTheStreamIsAnEmptyLibrary)
@@ -302,8 +332,8 @@ TEST_F(FixtureLibraryTest, ATypeTheFileNamesTwiceIsOneType)
 
 // A library read from its file has not changed; any change to its types (a field of one, a type added or
 // removed, from whatever window) has, until it is kept in the file; a change put back is none. The same for a
-// file in the order the program writes and for one in another order (which its types, kept again unchanged,
-// would not make byte for byte).
+// file the program wrote and for one an older program wrote, in another order and form (which its types, kept
+// again unchanged, would not make byte for byte).
 TEST_F(FixtureLibraryTest, ALibraryHasChangedWhenItsTypesDifferFromTheFileUntilTheyAreKept)
 {
     struct Case
@@ -338,10 +368,10 @@ TEST_F(FixtureLibraryTest, ALibraryHasChangedWhenItsTypesDifferFromTheFileUntilT
     for (const bool programOrder : {true, false})
     {
         if (programOrder)
-            Save({Type("Par 64", "", 1), Type("Fresnel", "Acme", 2)});
-        else
             Save({Type("Fresnel", "Acme", 2), Type("Par 64", "", 1)});
-        const std::string file = programOrder ? "program's order: " : "another order: ";
+        else
+            SaveAsIs({Type("Fresnel", "Acme", 2), Type("Par 64", "", 1)});
+        const std::string file = programOrder ? "program's file: " : "an older program's file: ";
         for (const Case &c : cases)
         {
             FixtureLibrary library;
@@ -557,8 +587,10 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
 {
     constexpr int kTypes = 600;
     {
-        FixtureLibrary written;
-        // Five manufacturers taken in turn, each type of an id of its own.
+        // Five manufacturers taken in turn, each type of an id of its own: a file in another order than the
+        // program writes (an older program's), so the taking makes the stream of the types once more.
+        COMPtr<IContainer> written;
+        ASSERT_TRUE(CreateContainer(written.put()));
         for (int i = 0; i < kTypes; ++i)
         {
             const std::string name = "Spot " + std::to_string(i);
@@ -566,9 +598,13 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
             COMPtr<FixtureClass> type = Type(name.c_str(), maker.c_str(), 0);
             type->SetGuid(
                 GUID{0x5A1F0000u + static_cast<DWORD>(i), 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}});
-            ASSERT_EQ(written.AddFixtureClass(type.get()), S_OK);
+            ASSERT_EQ(written->Append(static_cast<IFixtureClass *>(type.get())), S_OK);
         }
-        ASSERT_TRUE(written.Write(storage.get()));
+        COMPtr<IBinOutStream> stream;
+        ASSERT_EQ(
+            GetBinOutStreamClass()->CreateOnStorage(storage.get(), FixtureLibrary::kStreamName, stream.put()),
+            S_OK);
+        ASSERT_EQ(COMPtr<IPersistObject>(QueryAs<IPersistObject>(written.get()))->Save(stream.get()), S_OK);
     }
     FixtureLibrary plain;
     ASSERT_TRUE(plain.Read(storage.get()));
@@ -582,14 +618,16 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
         double to;
         bool addsAType;
     };
-    // The taking's shares: reading up to 90 of every hundred, putting in order to 95, appending the rest.
+    // The taking's shares: reading up to 75 of every hundred, putting in order and appending to 83, the
+    // stream made the rest.
     const Case cases[] = {
         {"no call meanwhile", 200, 200, false},
-        {"while the types are read", 10, 90, false},
-        {"while they are put in order", 90, 94.5, false},
-        {"while they are appended", 95.5, 100, false},
-        {"a type added while the types are read", 10, 90, true},
-        {"a type added while they are appended", 95.5, 100, true},
+        {"while the types are read", 10, 75, false},
+        {"while they are put in order", 75, 79, false},
+        {"while they are appended", 79.5, 83, false},
+        {"while their stream is made", 84, 100, false},
+        {"a type added while the types are read", 10, 75, true},
+        {"a type added while they are appended", 79.5, 83, true},
     };
     for (const Case &c : cases)
     {
@@ -628,7 +666,7 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
         ASSERT_FALSE(shown.stages.empty()) << c.when;
         EXPECT_EQ(shown.stages.front(), "Reading the fixture library: 16 of 600 types") << c.when;
         // A taking done whole under the progress tells every type read, and its share grows to the whole.
-        if (c.from >= 90)
+        if (c.from >= 75)
         {
             EXPECT_EQ(shown.stages.back(), "Reading the fixture library: 600 of 600 types") << c.when;
         }
