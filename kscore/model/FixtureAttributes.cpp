@@ -1,8 +1,15 @@
 #include "kscore/model/FixtureAttributes.h"
 
+#include <algorithm>
 #include <utility>
 
 const AttributeSlot FixtureAttributes::kEmptySlot{};
+
+namespace {
+// The room of a block made for one more entry beyond the blocks there are: a table being filled a slot at a
+// time takes a few blocks, not one for each slot.
+constexpr std::size_t kFirstBlockRoom = 4;
+} // namespace
 
 FixtureAttributes::FixtureAttributes()
 {
@@ -11,18 +18,25 @@ FixtureAttributes::FixtureAttributes()
     intensity.impl = kImpl8;
 }
 
-FixtureAttributes::FixtureAttributes(const FixtureAttributes &other) : mUsed(other.mUsed)
+FixtureAttributes::FixtureAttributes(const FixtureAttributes &other)
 {
-    mEntries.reserve(other.mEntries.size());
-    for (const std::unique_ptr<Entry> &entry : other.mEntries)
+    std::copy(std::begin(other.mUsed), std::end(other.mUsed), std::begin(mUsed));
+    // The copy is one block in type order.
+    const std::size_t count = other.heldCount();
+    mFirst.reserve(count);
+    for (std::size_t at = 0; at < count; ++at)
     {
-        auto copy = std::make_unique<Entry>();
-        copy->type = entry->type;
-        copy->slot = entry->slot;
-        copy->values = entry->values;
-        if (entry->control)
-            copy->control = std::make_unique<ControlEntry>(*entry->control);
-        mEntries.push_back(std::move(copy));
+        const Entry &entry = *other.entryAt(at);
+        Entry &copy = mFirst.emplace_back();
+        copy.type = entry.type;
+        copy.slot = entry.slot;
+        if (entry.extras)
+        {
+            Extras &extras = copy.extrasMade();
+            extras.values = entry.extras->values;
+            if (entry.control())
+                extras.control = std::make_unique<ControlEntry>(*entry.control());
+        }
     }
 }
 
@@ -34,35 +48,105 @@ FixtureAttributes &FixtureAttributes::operator=(const FixtureAttributes &other)
 }
 
 FixtureAttributes::FixtureAttributes(FixtureAttributes &&other) noexcept
-    : mEntries(std::move(other.mEntries)), mUsed(other.mUsed)
+    : mFirst(std::move(other.mFirst)), mMore(std::move(other.mMore)), mIndex(std::move(other.mIndex))
 {
-    other.mEntries.clear();
-    other.mUsed.reset();
+    std::copy(std::begin(other.mUsed), std::end(other.mUsed), std::begin(mUsed));
+    other.clear();
 }
 
 FixtureAttributes &FixtureAttributes::operator=(FixtureAttributes &&other) noexcept
 {
     if (this == &other)
         return *this;
-    mEntries = std::move(other.mEntries);
-    mUsed = other.mUsed;
-    other.mEntries.clear();
-    other.mUsed.reset();
+    // Moved vectors keep their storage: every entry stays where it was.
+    mFirst = std::move(other.mFirst);
+    mMore = std::move(other.mMore);
+    mIndex = std::move(other.mIndex);
+    std::copy(std::begin(other.mUsed), std::end(other.mUsed), std::begin(mUsed));
+    other.clear();
     return *this;
 }
 
 FixtureAttributes::~FixtureAttributes() = default;
 
+void FixtureAttributes::clear()
+{
+    mFirst.clear();
+    mMore.clear();
+    mIndex.clear();
+    std::fill(std::begin(mUsed), std::end(mUsed), 0);
+}
+
+std::bitset<kAttributeTypeCount> FixtureAttributes::UsedTypes() const
+{
+    std::bitset<kAttributeTypeCount> used;
+    ForEachHeld([&used](DWORD type, const AttributeSlot &, const ADJ::DiscreteData *, const ControlEntry *) {
+        used.set(type);
+    });
+    return used;
+}
+
+void FixtureAttributes::Reserve(std::size_t types)
+{
+    if (types == 0)
+        return;
+    // A table that holds nothing takes its first block at once.
+    if (heldCount() == 0)
+    {
+        clear();
+        mFirst.reserve(types);
+        return;
+    }
+    std::vector<Entry> &last = mMore.empty() ? mFirst : mMore.back();
+    if (last.capacity() - last.size() >= types)
+        return;
+    makeIndex();
+    mMore.emplace_back().reserve(types);
+}
+
+void FixtureAttributes::makeIndex()
+{
+    if (!mIndex.empty())
+        return;
+    mIndex.reserve(mFirst.size() + 1);
+    for (Entry &entry : mFirst)
+        mIndex.push_back(&entry);
+}
+
+FixtureAttributes::Entry &FixtureAttributes::newEntry()
+{
+    std::vector<Entry> *block = mMore.empty() ? &mFirst : &mMore.back();
+    if (block->capacity() == 0)
+        block->reserve(kFirstBlockRoom);
+    else if (block->size() == block->capacity())
+    {
+        block = &mMore.emplace_back();
+        block->reserve(std::max(kFirstBlockRoom, heldCount()));
+    }
+    // The block has room: it is never moved, so neither is any entry in it.
+    return block->emplace_back();
+}
+
 FixtureAttributes::Entry &FixtureAttributes::hold(DWORD type)
 {
     const DWORD at = rank(type);
-    if (mUsed.test(type))
-        return *mEntries[at];
-    auto entry = std::make_unique<Entry>();
-    entry->type = type;
-    Entry &made = *entry;
-    mEntries.insert(mEntries.begin() + at, std::move(entry));
-    mUsed.set(type);
+    if (holds(type))
+        return *entryAt(at);
+    mUsed[type / 64] |= std::uint64_t(1) << (type % 64);
+    // The next type up, into the first block's room while it holds every entry in type order.
+    if (mIndex.empty() && at == mFirst.size() &&
+        (mFirst.capacity() == 0 || mFirst.size() < mFirst.capacity()))
+    {
+        if (mFirst.capacity() == 0)
+            mFirst.reserve(kFirstBlockRoom);
+        Entry &made = mFirst.emplace_back();
+        made.type = type;
+        return made;
+    }
+    makeIndex();
+    Entry &made = newEntry();
+    made.type = type;
+    mIndex.insert(mIndex.begin() + at, &made);
     return made;
 }
 
@@ -73,42 +157,57 @@ AttributeSlot *FixtureAttributes::Slot(DWORD type)
 
 void FixtureAttributes::Empty()
 {
-    for (const std::unique_ptr<Entry> &entry : mEntries)
-        entry->slot = AttributeSlot{};
+    for (std::size_t at = 0; at < heldCount(); ++at)
+        entryAt(at)->slot = AttributeSlot{};
     ForgetUnusedTypes();
 }
 
 void FixtureAttributes::ForgetUnusedTypes()
 {
-    std::erase_if(mEntries, [this](const std::unique_ptr<Entry> &entry) {
-        if (!isEmpty(*entry))
-            return false;
-        mUsed.reset(entry->type);
-        return true;
-    });
+    const std::size_t held = heldCount();
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < held; ++at)
+        if (!isEmpty(*entryAt(at)))
+            ++kept;
+    // One block of exactly its types in type order is as tidy as a table gets.
+    if (kept == held && mIndex.empty() && mFirst.size() == mFirst.capacity())
+        return;
+    // The entries kept, into one block of exactly their number in type order; the others go.
+    std::vector<Entry> block;
+    block.reserve(kept);
+    for (std::size_t at = 0; at < held; ++at)
+        if (Entry &entry = *entryAt(at); !isEmpty(entry))
+            block.push_back(std::move(entry));
+    clear();
+    for (const Entry &entry : block)
+        mUsed[entry.type / 64] |= std::uint64_t(1) << (entry.type % 64);
+    mFirst = std::move(block);
 }
 
 DWORD FixtureAttributes::ValueBytes() const
 {
     DWORD bytes = 0;
-    for (const std::unique_ptr<Entry> &entry : mEntries)
-        if (IsLaidOut(entry->type))
-            bytes += ImplSize(entry->slot.impl);
+    ForEachHeld(
+        [&bytes](DWORD type, const AttributeSlot &slot, const ADJ::DiscreteData *, const ControlEntry *) {
+            if (slot.impl != kImplNone && isLaidOutType(type))
+                bytes += ImplSize(slot.impl);
+        });
     return bytes;
 }
 
 DWORD FixtureAttributes::AssignByteOffsets()
 {
     DWORD offset = 0;
-    for (const std::unique_ptr<Entry> &entry : mEntries)
+    for (std::size_t at = 0; at < heldCount(); ++at)
     {
+        Entry *entry = entryAt(at);
         const DWORD type = entry->type;
         if (type == 0)
             continue;
         AttributeSlot &slot = entry->slot;
         if (type == kAttributeCheckSum || type == kAttributeCheckSum2)
             slot.byteOffset = AttributeSlot::kNoOffset;
-        if (!IsLaidOut(type))
+        if (slot.impl == kImplNone || !isLaidOutType(type))
             continue;
         slot.byteOffset = offset;
         offset += ImplSize(slot.impl);
@@ -119,9 +218,10 @@ DWORD FixtureAttributes::AssignByteOffsets()
 DWORD FixtureAttributes::CountImplemented() const
 {
     DWORD count = 0;
-    for (const std::unique_ptr<Entry> &entry : mEntries)
-        if (entry->slot.impl != kImplNone)
+    ForEachHeld([&count](DWORD, const AttributeSlot &slot, const ADJ::DiscreteData *, const ControlEntry *) {
+        if (slot.impl != kImplNone)
             ++count;
+    });
     return count;
 }
 
@@ -130,16 +230,18 @@ void FixtureAttributes::SetNamedValues(DWORD type, ADJ::DiscreteData *values)
     if (type >= kAttributeTypeCount)
         return;
     // Taking a list away from a type the table does not hold leaves it so.
-    if (!values && !mUsed.test(type))
+    if (!values && !holds(type))
         return;
-    hold(type).values = UTIL::RefPtr<ADJ::DiscreteData>(values);
+    Entry &entry = hold(type);
+    if (values || entry.extras)
+        entry.extrasMade().values = UTIL::RefPtr<ADJ::DiscreteData>(values);
 }
 
 void FixtureAttributes::SetControlEntry(DWORD type, const ORX::String &kind, const ORX::String &parameters)
 {
     if (type >= kAttributeTypeCount)
         return;
-    hold(type).control = std::make_unique<ControlEntry>(ControlEntry{kind, parameters});
+    hold(type).extrasMade().control = std::make_unique<ControlEntry>(ControlEntry{kind, parameters});
 }
 
 ORX::String FixtureAttributes::AttributeName(DWORD type) const

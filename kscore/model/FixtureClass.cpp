@@ -80,13 +80,19 @@ FixtureClass::FixtureClass(const FixtureClass &source)
     enrol();
 }
 
-FixtureClass::FixtureClass(IBinInStream *stream)
+FixtureClass::FixtureClass(IBinInStream *stream) : mAttributes(FixtureAttributes::WithoutTypes()), mId{}
 {
-    CoCreateGuid(&mId);
     mName.SetText("Un-named", false);
     setUpAdjusters();
-    enrol();
+    // The id and the table are the stream's: a fresh type's are made only when it gives none, and the type
+    // is filed once, under the id it keeps.
     mReadResult = Load(stream);
+    if (FAILED(mReadResult))
+    {
+        CoCreateGuid(&mId);
+        mAttributes = FixtureAttributes();
+    }
+    enrol();
 }
 
 FixtureClass::FixtureClass(const FixtureTextProperties &properties)

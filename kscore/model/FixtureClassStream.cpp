@@ -161,16 +161,23 @@ void PutSlotWords(BYTE *at, const AttributeSlot &slot)
 // The slots of the full form: all 256 in type order.
 void ReadAllSlots(FieldReader &in, FixtureAttributes &table)
 {
-    std::vector<BYTE> bytes(kSlotBytes);
+    std::array<BYTE, kSlotBytes> bytes;
     in.Bytes(bytes.data(), kSlotBytes);
-    // Only the slots that are not empty take room in the table.
-    for (DWORD type = 0; in.Ok() && type < kAttributeTypeCount; ++type)
+    if (!in.Ok())
+        return;
+    // Only the slots that are not empty take room in the table, taken at once.
+    std::array<AttributeSlot, kAttributeTypeCount> slots;
+    DWORD count = 0;
+    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
     {
-        AttributeSlot slot;
-        ReadSlotWords(&bytes[type * kSlotWords * 4], slot);
-        if (!(slot == AttributeSlot{}))
-            *table.Slot(type) = slot;
+        ReadSlotWords(&bytes[type * kSlotWords * 4], slots[type]);
+        if (!(slots[type] == AttributeSlot{}))
+            ++count;
     }
+    table.Reserve(count);
+    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+        if (!(slots[type] == AttributeSlot{}))
+            *table.Slot(type) = slots[type];
 }
 
 // The slots of the compact form: a count, then that many slots that are not empty, each its type number
@@ -182,8 +189,9 @@ void ReadCompactSlots(FieldReader &in, FixtureAttributes &table)
         in.Fail(kDamaged);
     if (!in.Ok())
         return;
-    std::vector<BYTE> bytes(count * kCompactSlotBytes);
-    in.Bytes(bytes.data(), static_cast<DWORD>(bytes.size()));
+    std::array<BYTE, kAttributeTypeCount * kCompactSlotBytes> bytes;
+    in.Bytes(bytes.data(), count * kCompactSlotBytes);
+    table.Reserve(count);
     DWORD next = 0;
     for (DWORD i = 0; in.Ok() && i < count; ++i)
     {
@@ -209,17 +217,13 @@ void ReadTable(FieldReader &in, FixtureAttributes &table, DWORD version)
         ReadAllSlots(in, table);
     if (!in.Ok())
         return;
-    // The types the table holds; every other has an empty slot, which is no damage.
-    const std::bitset<kAttributeTypeCount> &held = table.UsedTypes();
-    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
-    {
-        if (!held.test(type))
-            continue;
-        const AttributeSlot &slot = *std::as_const(table).Slot(type);
-        // Type 0 is never an attribute.
+    // The types the table holds; every other has an empty slot, which is no damage. Type 0 is never an
+    // attribute.
+    table.ForEachHeld([&in](DWORD type, const AttributeSlot &slot, const ADJ::DiscreteData *,
+                            const FixtureAttributes::ControlEntry *) {
         if (!IsImplCode(slot.impl) || (type == 0 && slot.impl != kImplNone))
             in.Fail(kDamaged);
-    }
+    });
     // Offsets are the layout's, never the file's: recomputed, and the whole block must fit a value area.
     if (table.AssignByteOffsets() > kSceneValueBytes)
         in.Fail(kDamaged);
@@ -298,8 +302,7 @@ HRESULT FixtureClass::Load(IBinInStream *stream)
     }
     if (version >= kTableSince)
     {
-        f.table.emplace();
-        f.table->Empty();
+        f.table.emplace(FixtureAttributes::WithoutTypes());
         ReadTable(in, *f.table, version);
         // Reading handed out every slot; only those that hold something are of use to a writer.
         f.table->ForgetUnusedTypes();
@@ -395,25 +398,21 @@ HRESULT FixtureClass::save(IBinOutStream *stream, bool compact)
     out->WriteUInt32(mKind);
 
     out->WriteUInt32(kTableVersion);
-    // Only the types the table uses can hold anything.
-    const std::bitset<kAttributeTypeCount> &used = mAttributes.UsedTypes();
+    // Only the types the table holds can hold anything.
     if (compact)
     {
         // The count first, then the slots; only what is written is handed on.
         std::array<BYTE, 4 + kAttributeTypeCount * kCompactSlotBytes> slots;
         DWORD count = 0;
-        for (DWORD type = 0; type < kAttributeTypeCount; ++type)
-        {
-            if (!used.test(type))
-                continue;
-            const AttributeSlot &slot = *std::as_const(mAttributes).Slot(type);
+        mAttributes.ForEachHeld([&](DWORD type, const AttributeSlot &slot, const ADJ::DiscreteData *,
+                                    const FixtureAttributes::ControlEntry *) {
             if (slot == AttributeSlot{})
-                continue;
+                return;
             BYTE *at = &slots[4 + count * kCompactSlotBytes];
             PutWord(at, type);
             PutSlotWords(at + 4, slot);
             ++count;
-        }
+        });
         PutWord(slots.data(), count);
         out->WriteBytes(slots.data(), 4 + count * kCompactSlotBytes);
     }
@@ -421,25 +420,29 @@ HRESULT FixtureClass::save(IBinOutStream *stream, bool compact)
     {
         std::array<BYTE, kSlotBytes> slots;
         for (DWORD type = 0; type < kAttributeTypeCount; ++type)
-            PutSlotWords(&slots[type * kSlotWords * 4], *std::as_const(mAttributes).Slot(type));
+            PutSlotWords(&slots[type * kSlotWords * 4], AttributeSlot{});
+        mAttributes.ForEachHeld([&](DWORD type, const AttributeSlot &slot, const ADJ::DiscreteData *,
+                                    const FixtureAttributes::ControlEntry *) {
+            PutSlotWords(&slots[type * kSlotWords * 4], slot);
+        });
         out->WriteBytes(slots.data(), kSlotBytes);
     }
-    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
-        if (const FixtureAttributes::ControlEntry *entry =
-                used.test(type) ? mAttributes.GetControlEntry(type) : nullptr)
-        {
-            out->WriteUInt32(type);
-            text = entry->kind;
-            out->WriteString(&text);
-            text = entry->parameters;
-            out->WriteString(&text);
-        }
+    // Type 0 is never an attribute: its control and choices are not kept.
+    mAttributes.ForEachHeld([&](DWORD type, const AttributeSlot &, const ADJ::DiscreteData *,
+                                const FixtureAttributes::ControlEntry *entry) {
+        if (type == 0 || !entry)
+            return;
+        out->WriteUInt32(type);
+        text = entry->kind;
+        out->WriteString(&text);
+        text = entry->parameters;
+        out->WriteString(&text);
+    });
     out->WriteUInt32(0);
-    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
-    {
-        const ADJ::DiscreteData *values = used.test(type) ? mAttributes.GetNamedValues(type) : nullptr;
-        if (!values || values->Count() == 0)
-            continue;
+    mAttributes.ForEachHeld([&](DWORD type, const AttributeSlot &, const ADJ::DiscreteData *values,
+                                const FixtureAttributes::ControlEntry *) {
+        if (type == 0 || !values || values->Count() == 0)
+            return;
         out->WriteUInt32(type);
         out->WriteUInt32(static_cast<DWORD>(values->Count()));
         for (LONG i = 0; i < values->Count(); ++i)
@@ -448,7 +451,7 @@ HRESULT FixtureClass::save(IBinOutStream *stream, bool compact)
             text = values->GetText(i);
             out->WriteString(&text);
         }
-    }
+    });
     out->WriteUInt32(0);
 
     WriteDoubleField(out.get(), mWeight);

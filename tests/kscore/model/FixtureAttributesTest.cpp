@@ -52,25 +52,41 @@ TEST(FixtureAttributesTest, ASlotHandedOutStaysWhereItIsWhileOthersComeIn)
         std::vector<DWORD> types;
     };
     const Case cases[] = {{"rising", ascending}, {"falling", descending}, {"shuffled", shuffled}};
-    for (const Case &c : cases)
-    {
-        FixtureAttributes table;
-        std::map<DWORD, AttributeSlot *> handed;
-        for (DWORD type : c.types)
+    // A fresh table, and one filled as a reader fills it: room for its types taken at once, then each type
+    // in rising order, so that the types above them come in past the room it took.
+    const DWORD readTypes[] = {0, 1, 2, 3};
+    for (const bool read : {false, true})
+        for (const Case &c : cases)
         {
-            AttributeSlot *slot = table.Slot(type);
-            ASSERT_NE(slot, nullptr) << c.order << " " << type;
-            *slot = SlotOf(type);
-            handed[type] = slot;
-            // Asked again, the same slot.
-            ASSERT_EQ(table.Slot(type), slot) << c.order << " " << type;
+            FixtureAttributes table = read ? FixtureAttributes::WithoutTypes() : FixtureAttributes();
+            std::map<DWORD, AttributeSlot *> handed;
+            if (read)
+            {
+                table.Reserve(std::size(readTypes));
+                for (DWORD type : readTypes)
+                {
+                    handed[type] = table.Slot(type);
+                    *handed[type] = SlotOf(type);
+                }
+            }
+            const std::string how = std::string(read ? "read, " : "fresh, ") + c.order;
+            for (DWORD type : c.types)
+            {
+                AttributeSlot *slot = table.Slot(type);
+                ASSERT_NE(slot, nullptr) << how << " " << type;
+                if (const auto earlier = handed.find(type); earlier != handed.end())
+                    ASSERT_EQ(slot, earlier->second) << how << " " << type;
+                *slot = SlotOf(type);
+                handed[type] = slot;
+                // Asked again, the same slot.
+                ASSERT_EQ(table.Slot(type), slot) << how << " " << type;
+            }
+            for (const auto &[type, slot] : handed)
+            {
+                ASSERT_EQ(*slot, SlotOf(type)) << how << " " << type;
+                ASSERT_EQ(std::as_const(table).Slot(type), slot) << how << " " << type;
+            }
         }
-        for (const auto &[type, slot] : handed)
-        {
-            ASSERT_EQ(*slot, SlotOf(type)) << c.order << " " << type;
-            ASSERT_EQ(std::as_const(table).Slot(type), slot) << c.order << " " << type;
-        }
-    }
 }
 
 // Read through the const table, a type the table does not hold has the empty slot, no choices and no

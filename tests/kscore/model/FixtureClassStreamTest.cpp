@@ -1,12 +1,16 @@
 #include "kscore/model/FixtureClass.h"
 
 #include "kscore/model/FixtureClassObject.h"
+#include "kscore/model/FixtureClassRegistry.h"
 #include "platform/Storage.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -488,6 +492,53 @@ TEST_F(FixtureClassStreamTest, AFailedReadChangesNothing)
     ASSERT_TRUE(in);
     EXPECT_EQ(type->Load(in.get()), STG_E_DOCFILECORRUPT);
     EXPECT_EQ(SaveOf(*type.get()), before);
+}
+
+// A type made from a stream has the stream's id and is found by it; one whose stream fails is a fresh type,
+// with an id of its own (another for each) by which it is found, and a fresh type's table.
+TEST_F(FixtureClassStreamTest, ATypeReadKeepsTheStreamsIdAndAFailedOneHasANewIdOfItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        Bytes data;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the full form", SaveOf(*Spot().get()), true},
+        {"the compact form", CompactOf(*Spot().get()), true},
+        {"damaged", V12Until(U32(1) + Slots({{1, 0, 9, 0, 0}})) + Tail(), false},
+        {"cut in the id", U32(12) + Str(u"Spot") + Str(u"Acme") + U32(575) + Hex("04 03 02"), false},
+    };
+    std::vector<GUID> made;
+    for (const Case &c : cases)
+    {
+        const Bytes bytes = StreamOf(c.data);
+        COMPtr<IBinInStream> in = InputStream(bytes);
+        ASSERT_TRUE(in) << c.name;
+        COMPtr<FixtureClass> type(new FixtureClass(in.get()));
+        EXPECT_EQ(SUCCEEDED(type->ReadResult()), c.read) << c.name;
+        EXPECT_EQ(FindFixtureClassById(type->Guid()), type.get()) << c.name;
+        EXPECT_EQ(std::count(FixtureClassRegistry::Types().begin(), FixtureClassRegistry::Types().end(),
+                             type.get()),
+                  1)
+            << c.name;
+        const FixtureAttributes &table = std::as_const(*type.get()).Attributes();
+        if (c.read)
+        {
+            EXPECT_EQ(type->Guid(), kTypeId) << c.name;
+            EXPECT_EQ(table.Impl(kAttributePan), kImpl16) << c.name;
+            continue;
+        }
+        EXPECT_NE(type->Guid(), GUID{}) << c.name;
+        EXPECT_NE(type->Guid(), kTypeId) << c.name;
+        for (const GUID &other : made)
+            EXPECT_NE(type->Guid(), other) << c.name;
+        made.push_back(type->Guid());
+        EXPECT_EQ(type->Name().Value(), "Un-named") << c.name;
+        EXPECT_EQ(table.UsedTypes().count(), 1u) << c.name;
+        EXPECT_EQ(*table.Slot(kAttributeIntensity), (AttributeSlot{0, kImpl8, {0, 0, 0, 0}})) << c.name;
+    }
 }
 
 TEST_F(FixtureClassStreamTest, HostileSymbolAndImageNamesAreDropped)
