@@ -87,9 +87,19 @@
 
 namespace {
 
+// The benchmark's folder, made at its first use and let go (with its files) as the program ends: the
+// library files written in it take tens of megabytes.
+std::unique_ptr<TempDir> &FolderHeld()
+{
+    static std::unique_ptr<TempDir> folder;
+    return folder;
+}
+
 TempDir &Folder()
 {
-    static TempDir *const folder = new TempDir("library-bench");
+    std::unique_ptr<TempDir> &folder = FolderHeld();
+    if (!folder)
+        folder = std::make_unique<TempDir>("library-bench");
     return *folder;
 }
 
@@ -1007,5 +1017,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    FolderHeld().reset();
     return 0;
 }
