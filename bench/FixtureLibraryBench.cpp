@@ -26,12 +26,15 @@
 //
 // The user's road, from the state the program is in after a start with the library (the library document
 // opened from its file, its types not taken, a new show made), each also with an empty library ("empty"):
-// BM_FirstLibraryDialog: Setup, Fixture Library... through the show's class, the program's dialog shown,
-//   painted and closed (open_ms: until it showed). BM_FirstPalette: Setup, Fixture Pallete, the palette shown
-//   and painted. BM_ShowOpenedAtStart: a start that opens a show of three types (60 lights), the show read.
-//   Each with the process's resident memory after it (rss_MB) and what the start and the first use added to
-//   it (used_MB). The memory freed before each start is handed back to the system, so the first use takes
-//   its memory afresh, as in a program just started.
+// BM_FirstLibraryDialog: Setup, Fixture Library... through the show's class, until the program's dialog is
+//   shown and painted (close_ms: then its OK, until it is closed and the library kept). BM_FirstPalette:
+//   Setup, Fixture Pallete, the palette shown and painted. BM_ShowOpenedAtStart: a start that opens a show
+//   of three types (60 lights), the show read. Each with the process's resident memory after it (rss_MB)
+//   and what the start and the first use added to it (used_MB). Every round is a program just started: the
+//   benchmark starts itself again for it (`--road=...`), as the program starts (RestartWithHugePageHeap),
+//   so that the first use takes its memory afresh from a heap as the program's is after a start. The time
+//   is the road's own, measured there; the start is not counted, and the CPU column is the benchmark's,
+//   which only waits.
 //
 // What a Release build must hold at 40,000 types: the start within a second of an empty library's and no
 // worse than n log n; a change on disk within 5 s; each window opened and
@@ -56,6 +59,7 @@
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "kscore/views/LightLibraryView.h"
 #include "platform/AtomicFile.h"
+#include "platform/HugePageHeap.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
@@ -71,9 +75,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +88,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -453,14 +461,12 @@ double ResidentMB()
 // the library's file (none for an empty library), the library's class and the show's class registered with a
 // document manager as the program registers them, the show's class on the program's own dialogs, the library
 // document opened from its file and a new show made, as the program makes one at a start. The types of the
-// file are not taken yet. The freed memory of whatever ran before is handed back to the system first, so what
-// the first use takes is taken afresh, page by page, as in a program just started.
+// file are not taken yet.
 struct ProgramStart
 {
     // The library's file, copied into the data folder; none: no library file (the first start's empty one).
     explicit ProgramStart(const std::string &libraryFile, bool newShow = true)
     {
-        malloc_trim(0);
         residentBefore = ResidentMB();
         std::filesystem::create_directories(data.path() + "/Kestrane");
         if (!libraryFile.empty())
@@ -586,175 +592,279 @@ const std::string &ShowOfThreeTypes()
     return path;
 }
 
-// What each road measure leaves in the counters: the resident memory of the process after the first use
-// (rss_MB) and what the start and the first use added to it (used_MB), each of the last round.
-void RoadCounters(benchmark::State &state, long n, double resident, double before)
+// One round of a road measure, in a program just started: the time of the road, the time the dialog took to
+// close again (its library kept), the resident memory after the first use and what the start and the first
+// use added to it, or why the round failed.
+struct RoadRound
 {
-    state.counters["rss_MB"] = resident;
-    state.counters["used_MB"] = resident - before;
-    if (n > 0)
-        state.SetComplexityN(n);
+    double seconds = 0;
+    double closeSeconds = 0;
+    double residentMB = 0;
+    double usedMB = 0;
+    std::string error;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point begun)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
 }
 
-// BM_FirstLibraryDialog: after a start with the library of n types (0: an empty one), Setup, Fixture
-// Library... for the first time: the show's class runs the program's "Fixture Library" dialog over the
-// library's types; the time until the dialog is shown and painted (open_ms) and until it is closed again and
-// the library kept (the measure), as the program holds its window for both.
-void BM_FirstLibraryDialog(benchmark::State &state, bool empty)
+// Setup, Fixture Library... for the first time: the show's class runs the program's "Fixture Library" dialog
+// over the library's types, until it is shown and painted (seconds); then OK, and the time until the dialog
+// is closed and the library kept (closeSeconds), as the program holds its window for both.
+RoadRound DialogRound(const std::string &file, long n)
 {
-    const long n = empty ? 0 : state.range(0);
-    const std::string &file = RoadLibrary(n);
-    if (n > 0 && file.empty())
+    RoadRound round;
+    ScriptedModalResponder responder;
+    ScopedModalResponder scripted(responder);
+    ProgramStart start(file);
+    if (!start.Library() || !start.firstShow)
     {
-        state.SkipWithError("the library's file was not written");
-        return;
+        round.error = "the program did not start with its library and a show";
+        return round;
     }
-    double resident = 0;
-    double before = 0;
-    double opened = 0;
-    long rounds = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto start = std::make_unique<ProgramStart>(file);
-        if (!start->Library() || !start->firstShow)
-        {
-            state.SkipWithError("the program did not start with its library and a show");
-            break;
-        }
-        ScriptedModalResponder responder;
-        ScopedModalResponder scripted(responder);
-        DWORD listed = 0;
-        const auto begun = std::chrono::steady_clock::now();
-        responder.WorkDialog([&](TDialog &dialog) {
-            dialog.Show(SW_SHOW);
-            QApplication::processEvents();
-            opened += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-            resident = ResidentMB();
-            listed = static_cast<DWORD>(dynamic_cast<FixtureLibraryDlg &>(dialog).Logic().GroupKeys().size());
-            dialog.CloseWindow(IDOK);
-        });
-        state.ResumeTiming();
-        start->showClass->OnFixtureLibrary();
-        state.PauseTiming();
-        ++rounds;
-        before = start->residentBefore;
-        if (!responder.Surprises().empty() || responder.Dialogs().size() != 1 || (n > 0 && listed != 8))
-        {
-            state.SkipWithError("the dialog did not list the library's categories");
-            break;
-        }
-        start.reset();
-        state.ResumeTiming();
-    }
-    state.counters["open_ms"] = 1000.0 * opened / static_cast<double>(std::max(rounds, 1L));
-    RoadCounters(state, n, resident, before);
-}
-
-// BM_FirstPalette: after such a start, Setup, Fixture Pallete for the first time: the show's class opens the
-// program's modeless "Fixture Pallete" over the show in front, shown and painted.
-void BM_FirstPalette(benchmark::State &state, bool empty)
-{
-    const long n = empty ? 0 : state.range(0);
-    const std::string &file = RoadLibrary(n);
-    if (n > 0 && file.empty())
-    {
-        state.SkipWithError("the library's file was not written");
-        return;
-    }
-    double resident = 0;
-    double before = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto start = std::make_unique<ProgramStart>(file);
-        if (!start->Library() || !start->firstShow)
-        {
-            state.SkipWithError("the program did not start with its library and a show");
-            break;
-        }
-        state.ResumeTiming();
-        start->showClass->OnFixturePalette();
+    DWORD listed = 0;
+    const auto begun = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point closing;
+    responder.WorkDialog([&](TDialog &dialog) {
+        dialog.Show(SW_SHOW);
         QApplication::processEvents();
-        state.PauseTiming();
-        resident = ResidentMB();
-        before = start->residentBefore;
-        FixturePalleteDlg *palette = FixturePalleteDlg::Modeless();
-        if (!palette || palette->Logic().GroupKeys().size() != (n > 0 ? 8u : 0u))
-        {
-            state.SkipWithError("the palette did not list the library's categories");
-            break;
-        }
-        // Without a main window the palette has no parent to delete it.
-        if (palette)
-        {
-            palette->Destroy(IDCANCEL);
-            delete palette;
-        }
-        QApplication::processEvents();
-        start.reset();
-        state.ResumeTiming();
-    }
-    RoadCounters(state, n, resident, before);
+        round.seconds = SecondsSince(begun);
+        round.residentMB = ResidentMB();
+        listed = static_cast<DWORD>(dynamic_cast<FixtureLibraryDlg &>(dialog).Logic().GroupKeys().size());
+        closing = std::chrono::steady_clock::now();
+        dialog.CloseWindow(IDOK);
+    });
+    start.showClass->OnFixtureLibrary();
+    round.closeSeconds = SecondsSince(closing);
+    round.usedMB = round.residentMB - start.residentBefore;
+    if (!responder.Surprises().empty() || responder.Dialogs().size() != 1 || (n > 0 && listed != 8))
+        round.error = "the dialog did not list the library's categories";
+    return round;
 }
 
-// BM_ShowOpenedAtStart: a start that names a show of three types (20 lights of each), with the library of n
-// types: the library document opened, then the show read, whose types join the library.
-void BM_ShowOpenedAtStart(benchmark::State &state, bool empty)
+// Setup, Fixture Pallete for the first time: the show's class opens the program's modeless "Fixture
+// Pallete" over the show in front, shown and painted.
+RoadRound PaletteRound(const std::string &file, long n)
+{
+    RoadRound round;
+    ProgramStart start(file);
+    if (!start.Library() || !start.firstShow)
+    {
+        round.error = "the program did not start with its library and a show";
+        return round;
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    start.showClass->OnFixturePalette();
+    QApplication::processEvents();
+    round.seconds = SecondsSince(begun);
+    round.residentMB = ResidentMB();
+    round.usedMB = round.residentMB - start.residentBefore;
+    FixturePalleteDlg *palette = FixturePalleteDlg::Modeless();
+    if (!palette || palette->Logic().GroupKeys().size() != (n > 0 ? 8u : 0u))
+        round.error = "the palette did not list the library's categories";
+    // Without a main window the palette has no parent to delete it.
+    if (palette)
+    {
+        palette->Destroy(IDCANCEL);
+        delete palette;
+    }
+    QApplication::processEvents();
+    return round;
+}
+
+// A start that names a show of three types (20 lights of each), with the library of n types: the library
+// document opened, then the show read, whose types join the library.
+RoadRound ShowRound(const std::string &file, long n, const std::string &show)
+{
+    RoadRound round;
+    ProgramStart start(file, false);
+    if (!start.Library())
+    {
+        round.error = "the program did not start with its library";
+        return round;
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    KestraneDocument *opened = start.OpenShow(show);
+    round.seconds = SecondsSince(begun);
+    round.residentMB = ResidentMB();
+    round.usedMB = round.residentMB - start.residentBefore;
+    DWORD lights = 0;
+    if (IContainer *fixtures = opened ? opened->GetFixtures() : nullptr)
+        fixtures->GetCount(&lights);
+    DWORD types = 0;
+    start.Library()->GetFixtureClasses()->GetCount(&types);
+    if (lights != 3 * kLightsOfEachType || types != static_cast<DWORD>(n) + 3)
+        round.error = "the show was not read whole (" + std::to_string(lights) +
+                      " lights), or its types did not join the library (" + std::to_string(types) + " types)";
+    return round;
+}
+
+// The value of a "--name=value" argument, or nothing.
+std::optional<std::string> Argument(int argc, char **argv, const std::string &name)
+{
+    const std::string prefix = "--" + name + "=";
+    for (int i = 1; i < argc; ++i)
+        if (const std::string argument = argv[i]; argument.starts_with(prefix))
+            return argument.substr(prefix.size());
+    return std::nullopt;
+}
+
+// `--road=dialog|palette|show --road-types=N --road-library=PATH --road-show=PATH`: one round of a road
+// measure in this process, just started, its figures written to the standard output as a line
+// "road-result <seconds> <close seconds> <resident MB> <used MB>" (or "road-error <why>"). -1: no road asked.
+int RoadOnly(int argc, char **argv)
+{
+    const std::optional<std::string> road = Argument(argc, argv, "road");
+    if (!road)
+        return -1;
+    const std::string file = Argument(argc, argv, "road-library").value_or("");
+    const long n = std::stol(Argument(argc, argv, "road-types").value_or("0"));
+    const std::string show = Argument(argc, argv, "road-show").value_or("");
+    RoadRound round;
+    if (*road == "dialog")
+        round = DialogRound(file, n);
+    else if (*road == "palette")
+        round = PaletteRound(file, n);
+    else if (*road == "show")
+        round = ShowRound(file, n, show);
+    else
+        round.error = "no road named " + *road;
+    if (round.error.empty())
+        std::printf("road-result %.6f %.6f %.3f %.3f\n", round.seconds, round.closeSeconds, round.residentMB,
+                    round.usedMB);
+    else
+        std::printf("road-error %s\n", round.error.c_str());
+    std::fflush(stdout);
+    return round.error.empty() ? 0 : 1;
+}
+
+// One round of a road measure in a program just started: this benchmark started again with `--road=...`,
+// its figures read from what it writes. A heap that earlier rounds have used and freed hands the first use
+// its memory from long lists of free pieces, which a program just started does not have.
+RoadRound RoundInFreshProgram(const std::string &road, const std::string &file, long n,
+                              const std::string &show)
+{
+    RoadRound round;
+    const std::vector<std::string> arguments = {"FixtureLibraryBench", "--road=" + road,
+                                                "--road-types=" + std::to_string(n), "--road-library=" + file,
+                                                "--road-show=" + show};
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+    {
+        round.error = "no pipe for the round's program";
+        return round;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) != 0;)
+    {
+        if (got > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(fds[0]);
+    int status = 0;
+    if (spawned != 0)
+    {
+        round.error = "the round's program did not start";
+        return round;
+    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "road-result" &&
+            (words >> round.seconds >> round.closeSeconds >> round.residentMB >> round.usedMB))
+            return round;
+        if (word == "road-error")
+        {
+            std::getline(words >> std::ws, round.error);
+            return round;
+        }
+    }
+    round.error = "the round's program gave no figures (status " + std::to_string(status) + ")";
+    return round;
+}
+
+// A road measure: each round in a program just started, its time the road's own (the program's start not
+// counted); with the resident memory after the first use (rss_MB) and what the start and the first use added
+// to it (used_MB), of the last round, and for the dialog the time its OK took to close it (close_ms).
+void RoadMeasure(benchmark::State &state, const std::string &road, bool empty)
 {
     const long n = empty ? 0 : state.range(0);
     const std::string &file = RoadLibrary(n);
-    const std::string &show = ShowOfThreeTypes();
-    if ((n > 0 && file.empty()) || show.empty())
+    const std::string &show = road == "show" ? ShowOfThreeTypes() : std::string();
+    if ((n > 0 && file.empty()) || (road == "show" && show.empty()))
     {
         state.SkipWithError("the library's or the show's file was not written");
         return;
     }
-    double resident = 0;
-    double before = 0;
+    RoadRound last;
+    double closed = 0;
+    long rounds = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        auto start = std::make_unique<ProgramStart>(file, false);
-        if (!start->Library())
+        RoadRound round = RoundInFreshProgram(road, file, n, show);
+        if (!round.error.empty())
         {
-            state.SkipWithError("the program did not start with its library");
+            state.SkipWithError(round.error.c_str());
             break;
         }
-        state.ResumeTiming();
-        KestraneDocument *opened = start->OpenShow(show);
-        state.PauseTiming();
-        resident = ResidentMB();
-        before = start->residentBefore;
-        DWORD lights = 0;
-        if (IContainer *fixtures = opened ? opened->GetFixtures() : nullptr)
-            fixtures->GetCount(&lights);
-        DWORD types = 0;
-        start->Library()->GetFixtureClasses()->GetCount(&types);
-        if (lights != 3 * kLightsOfEachType || types != static_cast<DWORD>(n) + 3)
-        {
-            const std::string why = "the show was not read whole (" + std::to_string(lights) +
-                                    " lights), or its types did not join the library (" +
-                                    std::to_string(types) + " types)";
-            state.SkipWithError(why.c_str());
-            break;
-        }
-        start.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(round.seconds);
+        closed += round.closeSeconds;
+        ++rounds;
+        last = std::move(round);
     }
-    RoadCounters(state, n, resident, before);
+    if (road == "dialog")
+        state.counters["close_ms"] = 1000.0 * closed / static_cast<double>(std::max(rounds, 1L));
+    state.counters["rss_MB"] = last.residentMB;
+    state.counters["used_MB"] = last.usedMB;
+    if (n > 0)
+        state.SetComplexityN(n);
 }
 
-// Each road measure at the three sizes (the growth fitted to them) and with an empty library.
+void BM_FirstLibraryDialog(benchmark::State &state, bool empty)
+{
+    RoadMeasure(state, "dialog", empty);
+}
+void BM_FirstPalette(benchmark::State &state, bool empty)
+{
+    RoadMeasure(state, "palette", empty);
+}
+void BM_ShowOpenedAtStart(benchmark::State &state, bool empty)
+{
+    RoadMeasure(state, "show", empty);
+}
+
+// Each road measure at the three sizes (the growth fitted to them) and with an empty library, five rounds
+// each: every round is a program started.
 void RoadSizes(benchmark::internal::Benchmark *timed)
 {
     for (long n : {2500L, 10000L, 40000L})
         timed->Arg(n);
-    timed->Complexity()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    timed->Complexity()->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 }
 void EmptyRoad(benchmark::internal::Benchmark *timed)
 {
-    timed->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    timed->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 }
 BENCHMARK_CAPTURE(BM_FirstLibraryDialog, empty, true)->Apply(EmptyRoad);
 BENCHMARK_CAPTURE(BM_FirstLibraryDialog, library, false)->Apply(RoadSizes);
@@ -798,13 +908,21 @@ void BM_LibraryExit(benchmark::State &state)
 {
     LibraryExit(state, false);
 }
-BENCHMARK(BM_LibraryExit)->Apply(Sizes);
+// Each round's start, not measured, costs far more than the end that is: ten rounds at each size rather than
+// two seconds of ends, which would take thousands of starts.
+void ExitSizes(benchmark::internal::Benchmark *timed)
+{
+    for (long n : {2500L, 10000L, 40000L})
+        timed->Arg(n);
+    timed->Complexity()->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+}
+BENCHMARK(BM_LibraryExit)->Apply(ExitSizes);
 
 void BM_LibraryExitAfterUse(benchmark::State &state)
 {
     LibraryExit(state, true);
 }
-BENCHMARK(BM_LibraryExitAfterUse)->Apply(Sizes);
+BENCHMARK(BM_LibraryExitAfterUse)->Apply(ExitSizes);
 
 // A dialog over the library made, shown and painted.
 template <class Dialog> std::unique_ptr<Dialog> OpenDialog(std::unique_ptr<Dialog> dialog)
@@ -1010,10 +1128,15 @@ int WriteLibraryOnly(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // A round of a road measure starts as the program starts.
+    if (Argument(argc, argv, "road"))
+        RestartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application("fixturelibrarybench");
     if (const int written = WriteLibraryOnly(argc, argv); written >= 0)
         return written;
+    if (const int road = RoadOnly(argc, argv); road >= 0)
+        return road;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

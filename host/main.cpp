@@ -6,6 +6,7 @@
 #include "host/XHResult.h"
 #include "platform/ComRuntime.h"
 #include "platform/CommandLine.h"
+#include "platform/HugePageHeap.h"
 #include "platform/SanitizerSettings.h"
 #include "zaf/interfaces/ZafIds.h"
 
@@ -14,6 +15,8 @@
 
 int main(int argc, char **argv)
 {
+    // First of all the program does: the restart leaves nothing of this start behind.
+    RestartWithHugePageHeap(argv);
     SetCommandLineFromArgs(argc, argv);
     OleInitialize(nullptr);
     int result = 1;

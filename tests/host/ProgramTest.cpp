@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/file.h>
@@ -164,6 +166,73 @@ TEST_F(ProgramTest, ABareDashIsSkipped)
     EXPECT_LT(entry, content.find("End Install: " + core + " Success")) << content;
     program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(), 0);
+}
+
+// The program takes its heap in huge pages by starting itself once more with the C library's setting, as the
+// same process (the id its starter waits for), before anything of it runs: the running program's heap is
+// marked for huge pages. A setting of the user's own stays in the variable, and a value of theirs for this
+// one stands. A sanitizer's heap never reads the setting, and a system without huge pages has none to give:
+// no restart then.
+TEST_F(ProgramTest, TheProgramsHeapIsInHugePagesAndTheUsersOwnSettingsStay)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const bool restarts = false;
+#else
+    std::ifstream system("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string offered;
+    std::getline(system, offered);
+    const bool restarts = !offered.empty() && offered.find("[never]") == std::string::npos;
+#endif
+    struct Case
+    {
+        std::string given;
+        // What the variable starts with in the running program (the C library shortens what it shows of it
+        // to its first setting); the heap in huge pages.
+        std::string runningFrom;
+        bool hugePages;
+    };
+    const Case cases[] = {
+        {"GLIBC_TUNABLES", restarts ? "glibc.malloc.hugetlb=1" : "", restarts},
+        {"GLIBC_TUNABLES=glibc.malloc.tcache_count=0", "glibc.malloc.tcache_count=0", restarts},
+        {"GLIBC_TUNABLES=glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0", false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        TempDir own("runtime");
+        Program program(folder.path(), own.path(), {}, own.file("err"), {}, {c.given});
+        ASSERT_TRUE(waitForText(program_runner::bootLogOf(own.path()), "Showing main window\r\n"))
+            << ReadFile(own.file("err"));
+        const std::string process = "/proc/" + std::to_string(program.Pid());
+        // The environment the running program was started with, NUL-separated.
+        const std::string environment = ReadFile(process + "/environ");
+        std::string running;
+        for (std::size_t at = 0; at < environment.size();)
+        {
+            const std::size_t end = std::min(environment.find('\0', at), environment.size());
+            if (const std::string entry = environment.substr(at, end - at);
+                entry.starts_with("GLIBC_TUNABLES="))
+                running = entry.substr(std::string("GLIBC_TUNABLES=").size());
+            at = end + 1;
+        }
+        EXPECT_TRUE(running.starts_with(c.runningFrom)) << running;
+        EXPECT_EQ(running.empty(), c.runningFrom.empty()) << running;
+        // The heap's mappings, each with the flags the kernel keeps for it ("hg": huge pages asked for).
+        std::istringstream maps(ReadFile(process + "/smaps"));
+        bool inHeap = false;
+        bool hugePages = false;
+        for (std::string line; std::getline(maps, line);)
+        {
+            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                line.find('-') < line.find(' '))
+                inHeap = line.ends_with("[heap]");
+            else if (inHeap && line.starts_with("VmFlags:") && (line + " ").find(" hg ") != std::string::npos)
+                hugePages = true;
+        }
+        EXPECT_EQ(hugePages, c.hugePages);
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(), 0) << ReadFile(own.file("err"));
+    }
 }
 
 // A picture beside the program (a 2 by 2 Windows bitmap of 24-bit pixels) is shown as the core's splash
