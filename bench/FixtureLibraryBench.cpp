@@ -31,10 +31,12 @@
 //   Setup, Fixture Pallete, the palette shown and painted. BM_ShowOpenedAtStart: a start that opens a show
 //   of three types (60 lights), the show read. Each with the process's resident memory after it (rss_MB)
 //   and what the start and the first use added to it (used_MB). Every round is a program just started: the
-//   benchmark starts itself again for it (`--road=...`), as the program starts (RestartWithHugePageHeap),
-//   so that the first use takes its memory afresh from a heap as the program's is after a start. The time
-//   is the road's own, measured there; the start is not counted, and the CPU column is the benchmark's,
-//   which only waits.
+//   benchmark starts itself again for it (`--road=...`), so that the first use takes its memory afresh from
+//   a heap as the program's is after a start. The time is the road's own, measured there; the start is not
+//   counted, and the CPU column is the benchmark's, which only waits.
+//
+// The benchmark, and every round, starts as the program starts (RestartWithHugePageHeap), its heap as the
+// program's.
 //
 // What a Release build must hold at 40,000 types: the start within a second of an empty library's and no
 // worse than n log n; a change on disk within 5 s; each window opened and
@@ -837,8 +839,6 @@ void RoadMeasure(benchmark::State &state, const std::string &road, bool empty)
         state.counters["close_ms"] = 1000.0 * closed / static_cast<double>(std::max(rounds, 1L));
     state.counters["rss_MB"] = last.residentMB;
     state.counters["used_MB"] = last.usedMB;
-    if (n > 0)
-        state.SetComplexityN(n);
 }
 
 void BM_FirstLibraryDialog(benchmark::State &state, bool empty)
@@ -854,13 +854,14 @@ void BM_ShowOpenedAtStart(benchmark::State &state, bool empty)
     RoadMeasure(state, "show", empty);
 }
 
-// Each road measure at the three sizes (the growth fitted to them) and with an empty library, five rounds
-// each: every round is a program started.
+// Each road measure at the three sizes and with an empty library, five rounds each: every round is a program
+// started. No growth is fitted: the library does not bear the empty program's share of each road, which a
+// fit through the origin would take for growth; the three sizes show it.
 void RoadSizes(benchmark::internal::Benchmark *timed)
 {
     for (long n : {2500L, 10000L, 40000L})
         timed->Arg(n);
-    timed->Complexity()->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    timed->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 }
 void EmptyRoad(benchmark::internal::Benchmark *timed)
 {
@@ -1128,9 +1129,9 @@ int WriteLibraryOnly(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // A round of a road measure starts as the program starts.
-    if (Argument(argc, argv, "road"))
-        RestartWithHugePageHeap(argv);
+    // The benchmark, and each round of a road measure, starts as the program starts: its heap as the
+    // program's.
+    RestartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application("fixturelibrarybench");
     if (const int written = WriteLibraryOnly(argc, argv); written >= 0)
