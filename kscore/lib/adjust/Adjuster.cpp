@@ -11,9 +11,10 @@ Adjuster::Adjuster(LONG lifetime, LONG valueKind, DWORD adjusterId, DWORD messag
 Adjuster::Adjuster(LONG lifetime, LONG valueKind) : Adjuster(lifetime, valueKind, 0, 0) {}
 
 Adjuster::Adjuster(const Adjuster &other)
-    : IAdjuster(other), ZAFSubject(), mValid(other.mValid), mName(other.mName), mValueKind(other.mValueKind),
-      mSite(other.mSite), mAdjusterId(other.mAdjusterId), mMessageId(other.mMessageId),
-      mLifetime(other.mLifetime), mReportToSite(other.mReportToSite)
+    : IAdjuster(other), ZAFSubject(), mValid(other.mValid),
+      mName(other.mName ? std::make_unique<ORX::String>(*other.mName) : nullptr),
+      mValueKind(other.mValueKind), mSite(other.mSite), mAdjusterId(other.mAdjusterId),
+      mMessageId(other.mMessageId), mLifetime(other.mLifetime), mReportToSite(other.mReportToSite)
 {
 }
 

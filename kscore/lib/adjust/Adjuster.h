@@ -11,6 +11,8 @@
 #include "zaf/client/ZAFSubject.h"
 #include "zaf/interfaces/IAdjusterSite.h"
 
+#include <memory>
+
 class Adjuster;
 
 // Something that shows an adjuster it does not keep alive (an adjuster without a count of its own: a member
@@ -83,7 +85,7 @@ public:
 
     // The operations that subclasses supply, with the final flag handed on to the site.
     virtual void SetDouble(double value, bool final) = 0;
-    virtual ORX::String Name() const { return mName; }
+    virtual ORX::String Name() const { return mName ? *mName : ORX::String(); }
     virtual void Increment(LONG count, bool final) = 0;
     virtual void Decrement(LONG count, bool final) = 0;
     virtual void SetText(const ORX::String &text, bool final) = 0;
@@ -93,7 +95,10 @@ public:
     virtual bool CanIncrement() const = 0;
     virtual bool CanDecrement() const = 0;
 
-    void SetName(const ORX::String &name) { mName = name; }
+    void SetName(const ORX::String &name)
+    {
+        mName = name.empty() ? nullptr : std::make_unique<ORX::String>(name);
+    }
     void SetIds(DWORD adjusterId, DWORD messageId);
     DWORD MessageId() const { return mMessageId; }
     LONG ValueKind() const { return mValueKind; }
@@ -129,7 +134,9 @@ protected:
 
 private:
     bool mValid = true;
-    ORX::String mName;
+    // Most adjusters have no name of their own: a text is made only for one given. A text object is large,
+    // and a fixture library alone holds a hundred thousand adjusters and more.
+    std::unique_ptr<ORX::String> mName;
     LONG mValueKind;
     IAdjusterSite *mSite = nullptr;
     DWORD mAdjusterId;

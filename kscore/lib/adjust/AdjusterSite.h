@@ -88,7 +88,9 @@ protected:
 private:
     void saveInto(AdjusterSiteState &state) const;
 
-    CIArray<Adjuster> mAdjusters{16, 0, 8, false};
+    // Room for a few adjusters at first (a fixture type has four until its angles are asked for); a site of
+    // many grows eight at a time.
+    CIArray<Adjuster> mAdjusters{4, 0, 8, false};
     // Few sites have sub-sites: room is taken as they come.
     InterfaceArray<IAdjusterSite> mSubSites{0};
     SimpleObservers *mObservers;

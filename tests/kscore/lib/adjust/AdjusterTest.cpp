@@ -300,6 +300,16 @@ TEST_F(AdjusterTest, CopyKeepsNameIdsAndSiteButStartsUnreferenced)
     EXPECT_EQ(copy->MessageId(), 70u);
     EXPECT_EQ(copy->Site(), site);
     EXPECT_EQ(copy->AddRef(), 1u);
+    // The name is the copy's own: renaming either leaves the other as it was.
+    original->SetName("Intensity");
+    EXPECT_EQ(copy->Name(), "Level");
+    copy->SetName("");
+    EXPECT_EQ(copy->Name(), "");
+    EXPECT_EQ(original->Name(), "Intensity");
+    // An adjuster never named, and its copy, have the empty name.
+    ProbeAdjuster unnamed(Adjuster::StaticLifetime, AdjusterKindDouble);
+    EXPECT_EQ(unnamed.Name(), "");
+    EXPECT_EQ(ProbeAdjuster(unnamed).Name(), "");
     copy->Release();
     original->Release();
 }
