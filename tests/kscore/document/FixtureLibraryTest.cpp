@@ -102,7 +102,7 @@ protected:
 
     // The same, the library container's stored form written as it stands (the types in the order given, each
     // in its full form): a file an older program wrote.
-    void SaveAsIs(std::initializer_list<COMPtr<FixtureClass>> types)
+    void SaveAsIs(const std::vector<COMPtr<FixtureClass>> &types)
     {
         COMPtr<IContainer> container;
         ASSERT_TRUE(CreateContainer(container.put()));
@@ -302,17 +302,7 @@ TEST_F(FixtureLibraryTest, TypesOfOneIdInTheFileStayTypesOfTheirOwnWithIdsOfThei
 TEST_F(FixtureLibraryTest, ATypeTheFileNamesTwiceIsOneType)
 {
     const COMPtr<FixtureClass> spot = Type("Spot", "Acme", 1);
-    COMPtr<IContainer> types;
-    ASSERT_TRUE(CreateContainer(types.put()));
-    for (const COMPtr<FixtureClass> &type : {spot, Type("Par", "Bolt", 2), spot})
-        ASSERT_EQ(types->Append(static_cast<IFixtureClass *>(type.get())), S_OK);
-    {
-        COMPtr<IBinOutStream> stream;
-        ASSERT_EQ(
-            GetBinOutStreamClass()->CreateOnStorage(storage.get(), FixtureLibrary::kStreamName, stream.put()),
-            S_OK);
-        ASSERT_EQ(COMPtr<IPersistObject>(QueryAs<IPersistObject>(types.get()))->Save(stream.get()), S_OK);
-    }
+    SaveAsIs({spot, Type("Par", "Bolt", 2), spot});
 
     FixtureLibrary library;
     ASSERT_TRUE(library.Read(storage.get()));
@@ -589,22 +579,16 @@ TEST_F(FixtureLibraryTest, ACallFromWithinTheTakingsProgressFindsTheLibraryWhole
     {
         // Five manufacturers taken in turn, each type of an id of its own: a file in another order than the
         // program writes (an older program's), so the taking makes the stream of the types once more.
-        COMPtr<IContainer> written;
-        ASSERT_TRUE(CreateContainer(written.put()));
+        std::vector<COMPtr<FixtureClass>> written;
         for (int i = 0; i < kTypes; ++i)
         {
             const std::string name = "Spot " + std::to_string(i);
             const std::string maker = "Maker " + std::to_string((i * 7) % 5);
-            COMPtr<FixtureClass> type = Type(name.c_str(), maker.c_str(), 0);
-            type->SetGuid(
+            written.push_back(Type(name.c_str(), maker.c_str(), 0));
+            written.back()->SetGuid(
                 GUID{0x5A1F0000u + static_cast<DWORD>(i), 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}});
-            ASSERT_EQ(written->Append(static_cast<IFixtureClass *>(type.get())), S_OK);
         }
-        COMPtr<IBinOutStream> stream;
-        ASSERT_EQ(
-            GetBinOutStreamClass()->CreateOnStorage(storage.get(), FixtureLibrary::kStreamName, stream.put()),
-            S_OK);
-        ASSERT_EQ(COMPtr<IPersistObject>(QueryAs<IPersistObject>(written.get()))->Save(stream.get()), S_OK);
+        SaveAsIs(written);
     }
     FixtureLibrary plain;
     ASSERT_TRUE(plain.Read(storage.get()));
