@@ -1104,18 +1104,10 @@ BENCHMARK(BM_PlanLibraryRegroup)->Apply(Sizes);
 // program's own writer keeps it, for a start of the real program to read, and runs nothing else.
 int WriteLibraryOnly(int argc, char **argv)
 {
-    std::string path;
-    long n = 40000;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string argument = argv[i];
-        if (argument.starts_with("--write-library="))
-            path = argument.substr(std::string("--write-library=").size());
-        else if (argument.starts_with("--types="))
-            n = std::stol(argument.substr(std::string("--types=").size()));
-    }
+    const std::string path = Argument(argc, argv, "write-library").value_or("");
     if (path.empty())
         return -1;
+    const long n = std::stol(Argument(argc, argv, "types").value_or("40000"));
     LibraryOnDisk disk(n, path);
     if (!disk.library || disk.Count() != static_cast<DWORD>(n))
     {
