@@ -9,7 +9,8 @@
 // Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
 // Properties' Director; after each dialog the next command (File, Save with Ctrl+S) acts on the dialog's show
 // (a's file is written, b's not), and the saved file holds the text with its tab (a one-line field types
-// none). Pictures: build/artifacts/dialog-keys-*.png.
+// none). In the show's window itself Ctrl+Tab still brings b in front. Pictures:
+// build/artifacts/dialog-keys-*.png.
 
 #include "host/macros/MacroSystemUI.h"
 #include "kscore/dialogs/ShowPropertiesDialog.h"
@@ -87,7 +88,7 @@ protected:
         program.reset();
     }
 
-    // Tools, Macros, and the entry that many steps down the submenu (0 Start or Stop Recording, 1 Message...).
+    // Tools, Macros, and the entry that many steps down the submenu (0 Stop Recording, 1 Message...).
     bool macroCommand(int downSteps)
     {
         if (!clickMenu(kToolsTitle))
@@ -266,7 +267,8 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     {
         const StoredMacro *macro = MacroAt(stored, std::string("Show|") + c.item);
         ASSERT_NE(macro, nullptr) << c.name;
-        EXPECT_EQ(macro->accelerator, ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(c.letter)).Accelerator())
+        EXPECT_EQ(macro->accelerator,
+                  ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(c.letter)).Accelerator())
             << c.name;
         EXPECT_EQ(macro->message, c.item) << c.name;
     }
@@ -307,9 +309,7 @@ TEST_F(DialogKeysProgramOnScreen, CtrlTabInADialogsTextTypesATabAndTheNextComman
         // Back on the design view, whose menu bar has the Tools menu where the test clicks it.
         {"the Macro Message",
          [&] { return click(kDesignTabX, kTabY) && settle() && startRecording() && openMacroMessage(); },
-         [&] {
-             return okMacroMessage() && stopIntoKeyBox("Tabbed") && keysUntilGone("New Macro", "Return");
-         },
+         [&] { return okMacroMessage() && stopIntoKeyBox("Tabbed") && keysUntilGone("New Macro", "Return"); },
          [](KestraneDocument &show) {
              const std::vector<StoredMacro> macros = Macros(show);
              const StoredMacro *macro = MacroAt(macros, "Show|Tabbed");
@@ -339,6 +339,11 @@ TEST_F(DialogKeysProgramOnScreen, CtrlTabInADialogsTextTypesATabAndTheNextComman
         EXPECT_TRUE(saveFront(a())) << c.name << ": the show in front is no longer a";
         EXPECT_EQ(std::filesystem::last_write_time(b()), bBefore) << c.name << ": b was saved";
     }
+    // In the show's window Ctrl+Tab still goes to the other show's window: the next Save writes b.
+    const auto aBefore = std::filesystem::last_write_time(a());
+    ASSERT_TRUE(frameKey("ctrl+Tab"));
+    EXPECT_TRUE(saveFront(b())) << "Ctrl+Tab in the show's window left a in front";
+    EXPECT_EQ(std::filesystem::last_write_time(a()), aBefore) << "a was saved after Ctrl+Tab";
     endProgram();
 
     readShow(a(), [&](KestraneDocument &show) {
