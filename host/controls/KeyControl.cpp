@@ -4,6 +4,14 @@
 
 namespace {
 constexpr UINT VK_F12 = VK_F1 + 11;
+
+// Tab, Return and Escape (Shift held or not) belong to the dialog around the box: they move the keyboard on,
+// press the default button and cancel. The box never hears them as a key of the shortcut, so the one it shows
+// stays and is what OK stores, whichever way OK is reached.
+bool dialogKey(UINT key)
+{
+    return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE;
+}
 } // namespace
 
 // clang-format off
@@ -31,6 +39,8 @@ void KeyControl::ShowKey()
 
 void KeyControl::EvKeyDown(UINT key, UINT, UINT)
 {
+    if (dialogKey(key))
+        return void(DefaultProcessing());
     if (key == VK_BACK)
     {
         *mKey = ShortcutKey();
@@ -56,6 +66,8 @@ void KeyControl::EvKeyDown(UINT key, UINT, UINT)
 
 void KeyControl::EvKeyUp(UINT key, UINT, UINT)
 {
+    if (dialogKey(key))
+        return void(DefaultProcessing());
     if (mKey->Key() == 0)
     {
         DWORD modifiers = mKey->Modifiers();

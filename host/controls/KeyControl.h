@@ -1,7 +1,8 @@
 #pragma once
 // The edit in which the operator presses a macro's shortcut key: Ctrl or Shift with a letter or a
 // function key. It records the key in the dialog's ShortcutKey and shows its text. Backspace empties
-// the record; a new key after a recorded one starts a new shortcut.
+// the record; a new key after a recorded one starts a new shortcut. Tab, Return and Escape are the dialog's
+// (the next control, the default button, Cancel) and leave the record as it is.
 
 #include "platform/owl/InputForwarding.h"
 #include "platform/owl/TEdit.h"

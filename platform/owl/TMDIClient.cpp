@@ -5,6 +5,9 @@
 #include "platform/owl/WindowHandles.h"
 #include "platform/owl/WindowWidget.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -17,6 +20,34 @@ TMDIChild *childOf(QMdiSubWindow *window)
 {
     return dynamic_cast<TMDIChild *>(GetWindowPtr(HandleFromWidget(window)));
 }
+
+// The area of the children. Qt's area watches every key of the application with Ctrl held (Ctrl+Tab and
+// Ctrl+Shift+Tab go to the next or previous child, letting Ctrl go activates it) for any widget whose parents
+// lead to the area, and those of a dialog over a show's view lead there through the view. A dialog's keys
+// are the dialog's, as the dialog manager takes them before the frame's keys: its multi-line text types a tab
+// for Ctrl+Tab, and no child comes in front behind it. While a modal window is up no key reaches the area.
+class MdiAreaWidget : public TWindowWidget<QMdiArea>
+{
+public:
+    using TWindowWidget<QMdiArea>::TWindowWidget;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            object->isWidgetType() && !ownKey(*static_cast<QWidget *>(object)))
+            return false;
+        return TWindowWidget<QMdiArea>::eventFilter(object, event);
+    }
+
+private:
+    static bool ownKey(const QWidget &target)
+    {
+        if (QApplication::activeModalWidget())
+            return false;
+        return !qobject_cast<const QDialog *>(target.window());
+    }
+};
 
 // The step between cascaded children: their captions stay visible.
 int cascadeStep(const QMdiSubWindow &window)
@@ -48,7 +79,7 @@ TMDIClient::~TMDIClient() = default;
 
 QWidget *TMDIClient::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 {
-    auto *area = new TWindowWidget<QMdiArea>(this, parent);
+    auto *area = new MdiAreaWidget(this, parent);
     area->setWindowFlags(flags);
     QObject::connect(area, &QMdiArea::subWindowActivated, area,
                      [this](QMdiSubWindow *window) { SubWindowActivated(window); });

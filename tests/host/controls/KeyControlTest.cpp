@@ -70,6 +70,23 @@ TEST(KeyControlTest, KeySequencesGiveTheRecordedShortcut)
          "Ctrl+"},
         {"backspace empties the record", {ShortcutKey::Ctrl, 'Q'}, {Down(VK_BACK)}, {}, ""},
         {"a digit is ignored", {}, {Down(VK_CONTROL), Down('5')}, {ShortcutKey::Ctrl, 0}, "Ctrl+"},
+        // Tab, Return and Escape are the dialog's (the next control, the default button, Cancel): the
+        // shortcut shown stays.
+        {"Tab after a shortcut leaves it",
+         {},
+         {Down(VK_CONTROL), Down('J'), Up('J'), Up(VK_CONTROL), Down(VK_TAB), Up(VK_TAB)},
+         {ShortcutKey::Ctrl, 'J'},
+         "Ctrl+J"},
+        {"Return after a shortcut leaves it",
+         {ShortcutKey::Ctrl, 'J'},
+         {Down(VK_RETURN)},
+         {ShortcutKey::Ctrl, 'J'},
+         "Ctrl+J"},
+        {"Escape after a shortcut leaves it",
+         {ShortcutKey::Ctrl, 'J'},
+         {Down(VK_ESCAPE)},
+         {ShortcutKey::Ctrl, 'J'},
+         "Ctrl+J"},
     };
     TApplication application{"keycontroltests"};
     TWindow owner;

@@ -1,0 +1,355 @@
+// Keys pressed in a dialog of the running program stay in that dialog, with two shows open (a in front, b
+// behind it), driven through the X server as a user drives them.
+//
+// The shortcut typed into New Macro's Key box is the one stored, whichever way OK is reached: Tab and a click
+// on OK, Return in the box, Tab and Shift+Tab back into the box and Return. The show saved, the program
+// started anew with its file, each macro plays from its shortcut (its message box shows).
+//
+// Ctrl+Tab in a dialog's text types a tab there and brings no show's window in front behind the dialog: "L2",
+// Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
+// Properties' Director; after each dialog the next command (File, Save with Ctrl+S) acts on the dialog's show
+// (a's file is written, b's not), and the saved file holds the text with its tab (a one-line field types
+// none). In the show's window itself Ctrl+Tab still brings b in front. Pictures:
+// build/artifacts/dialog-keys-*.png.
+
+#include "host/macros/MacroSystemUI.h"
+#include "kscore/dialogs/ShowPropertiesDialog.h"
+#include "kscore/document/ICueManager.h"
+#include "kscore/engine/ICueInformation.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
+#include "kscore/plan/model/TextItem.h"
+#include "tests/kscore/document/class/StoredChangesOnScreen.h"
+
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/ShortcutKey.h"
+#include "zaf/interfaces/IAdjuster.h"
+#include "zaf/interfaces/IAdjusterSite.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/IMessageContainer.h"
+#include "zaf/interfaces/IRootDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace program_driver;
+using namespace std::chrono_literals;
+
+// A macro of the show read: its menu entry, its shortcut and the text of its first step that shows a message.
+struct StoredMacro
+{
+    std::string path;
+    DWORD accelerator = 0;
+    std::string message;
+};
+
+class DialogKeysProgramOnScreen : public StoredChangesOnScreen
+{
+protected:
+    // The plan's origin (the show's window filling the frame).
+    static constexpr QPoint kPlanOrigin{585, 466};
+    // The design view's cue list: a cell of Q1's row.
+    static constexpr QPoint kFirstCueCell{608, 194};
+    // The text typed into each dialog's field, Ctrl+Tab between its two parts.
+    static constexpr const char *kBefore = "L2";
+    static constexpr const char *kAfter = "col";
+
+    std::string a() const { return shows.file("a.ksshow"); }
+    std::string b() const { return shows.file("b.ksshow"); }
+
+    // Two shows, each with two dimmers patched, Q1 and a text box around the plan's origin.
+    void writeShows()
+    {
+        for (const std::string &path : {a(), b()})
+            writeShow(path, 2, true, {255, 128}, [](KestraneDocument &show) {
+                COMPtr<DrawingItem> text(new TextItem);
+                static_cast<TextItem *>(text.get())->SetText("Stage left");
+                text->PointsMutable() = {{-1.0, 0.5}, {1.0, -0.5}};
+                show.Drawing()->AddItem(text.get(), false);
+            });
+    }
+    // The program started with a and b, a in front filling the frame.
+    void startWithBoth()
+    {
+        startWith({a(), b()});
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(clickShow(0)) << ReadFile(bootLog());
+        ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+        picture("dialog-keys-started");
+    }
+    void endProgram()
+    {
+        program->Signal(SIGTERM);
+        EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+        program.reset();
+    }
+
+    // Tools, Macros, and the entry that many steps down the submenu (0 Stop Recording, 1 Message...).
+    bool macroCommand(int downSteps)
+    {
+        if (!clickMenu(kToolsTitle))
+            return false;
+        std::string keys = "Down Right";
+        for (int i = 0; i < downSteps; ++i)
+            keys += " Down";
+        return key(keys + " Return");
+    }
+    // Tools, Macros, Message...: the dialog, its field holding the keyboard.
+    bool openMacroMessage() { return macroCommand(1) && windowShows("Macro Message", 300) && settle(); }
+    // Tab from the message's field to OK, Return on it.
+    bool okMacroMessage() { return focusedKey("Tab") && keysUntilGone("Macro Message", "Return"); }
+    // Stop Recording: New Macro, its menu and entry typed (Show and the item), Tab to its Key box.
+    bool stopIntoKeyBox(const std::string &item)
+    {
+        if (!macroCommand(0) || !windowShows("New Macro", 300))
+            return false;
+        return typeChecked("Show") && focusedKey("Tab") && typeChecked(item) && focusedKey("Tab");
+    }
+
+    // The cue list's menu on Q1 and its last entry, Properties: the sheet, its first field (the name)
+    // holding the keyboard, and Tab twice to the Notes.
+    bool openCueNotes()
+    {
+        if (!click(kDesignTabX, kTabY) || !settle())
+            return false;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (!contextMenu(kFirstCueCell, "dialog-keys-cue-menu"))
+                return false;
+            if (key("Up Return") && windowShows("Q1 Properties", 100))
+                return settle() && focusedKey("Tab") && focusedKey("Tab");
+        }
+        return false;
+    }
+    // The Lighting Plan tab, a right click on the text box at the plan's origin and its menu's one entry,
+    // Edit Text...: the dialog, its text holding the keyboard.
+    bool openEditText()
+    {
+        if (!click(kPlanTabX, kTabY) || !settle())
+            return false;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (!contextMenu(kPlanOrigin, "dialog-keys-text-menu"))
+                return false;
+            if (key("Down Return") && windowShows("Edit Text", 100))
+                return settle();
+        }
+        return false;
+    }
+
+    static std::string CueNotes(KestraneDocument &show)
+    {
+        COMPtr<IContainer> cues;
+        COMPtr<ICueInformation> information;
+        ORX::String text;
+        if (!show.GetCueManager() || FAILED(show.GetCueManager()->GetCues(cues.put())) || !cues ||
+            FAILED(cues->GetItemAs(0, ICueInformation::iid, information.putVoid())) || !information)
+            return "(no cue)";
+        information->GetNotes(&text);
+        return text.narrow();
+    }
+    static std::string PlanText(KestraneDocument &show)
+    {
+        for (const COMPtr<DrawingItem> &item : show.Drawing()->Items())
+            if (const auto *text = dynamic_cast<const TextItem *>(item.get()))
+                return text->Text().narrow();
+        return "(no text)";
+    }
+    static std::string Director(KestraneDocument &show)
+    {
+        COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(static_cast<IKestraneDocument *>(&show));
+        COMPtr<IAdjuster> adjuster;
+        ORX::String text;
+        if (!site || site->GetAdjuster(ShowPropertiesDialog::kDirectorAdjuster, adjuster.put()) != S_OK ||
+            !adjuster || FAILED(adjuster->GetText(&text)))
+            return "(no text)";
+        return text.narrow();
+    }
+    static std::vector<StoredMacro> Macros(KestraneDocument &show)
+    {
+        std::vector<StoredMacro> found;
+        COMPtr<IContainer> macros;
+        QueryAs<IRootDocument>(show.GetDocument())->GetMacros(macros.put());
+        DWORD count = 0;
+        if (!macros || FAILED(macros->GetCount(&count)))
+            return found;
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IMacro> macro;
+            if (FAILED(macros->GetItemAs(i, IMacro::iid, macro.putVoid())) || !macro)
+                continue;
+            StoredMacro stored;
+            ORX::String path;
+            macro->GetMenuPath(&path);
+            stored.path = path.narrow();
+            macro->GetAccelerator(&stored.accelerator);
+            COMPtr<IMessageContainer> steps = QueryAs<IMessageContainer>(macro.get());
+            DWORD stepCount = 0;
+            if (steps)
+                steps->GetCount(&stepCount);
+            for (DWORD k = 0; k < stepCount && stored.message.empty(); ++k)
+            {
+                COMPtr<IMessage> step;
+                ZAFId id = 0;
+                void *data = nullptr;
+                if (FAILED(steps->GetAt(k, step.put())) || !step || FAILED(step->GetId(&id)) ||
+                    id != MacroStepId::MessageBox || FAILED(step->GetData(&data)) || !data)
+                    continue;
+                const BinStruct record = BinStruct::CopyOf(data);
+                if (record.TypeWord() != MacroStepRecord::MessageBox)
+                    continue;
+                if (const ORX::String *text = record.GetString(0))
+                    stored.message = text->narrow();
+            }
+            found.push_back(stored);
+        }
+        return found;
+    }
+    static const StoredMacro *MacroAt(const std::vector<StoredMacro> &macros, const std::string &path)
+    {
+        for (const StoredMacro &macro : macros)
+            if (macro.path == path)
+                return &macro;
+        return nullptr;
+    }
+};
+
+// New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab and Return, and OK stores it
+// however it is reached; each macro then plays from its shortcut in the program started anew with the saved
+// show.
+TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAfterTheShowIsOpenedAgain)
+{
+    struct Case
+    {
+        const char *name;
+        const char *item;
+        const char *shortcut; // as xdotool presses it
+        char letter;
+        std::function<bool()> ok; // from the Key box holding the shortcut to the dialog gone
+    };
+    const std::vector<Case> cases = {
+        {"Tab, then a click on OK", "J", "ctrl+j", 'J',
+         [&] {
+             return focusedKey("Tab") && clickInDialog("New Macro", 207, 90, 175, 14) &&
+                    within(20s, [] { return visibleNamed("New Macro") == 0; });
+         }},
+        {"Return in the Key box", "K", "ctrl+k", 'K', [&] { return keysUntilGone("New Macro", "Return"); }},
+        {"Tab, Shift+Tab back into the Key box, Return", "Q", "ctrl+q", 'Q',
+         [&] {
+             return focusedKey("Tab") && focusedKey("shift+Tab") && keysUntilGone("New Macro", "Return");
+         }},
+    };
+    writeShows();
+    ASSERT_NO_FATAL_FAILURE(startWithBoth());
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(startRecording()) << c.name << "\n" << ReadFile(bootLog());
+        ASSERT_TRUE(openMacroMessage()) << c.name;
+        ASSERT_TRUE(type(c.item)) << c.name;
+        ASSERT_TRUE(okMacroMessage()) << c.name;
+        ASSERT_TRUE(stopIntoKeyBox(c.item)) << c.name;
+        ASSERT_TRUE(focusedKey(c.shortcut)) << c.name;
+        picture(std::string("dialog-keys-new-macro-") + c.item);
+        ASSERT_TRUE(c.ok()) << c.name;
+    }
+    const auto bBefore = std::filesystem::last_write_time(b());
+    ASSERT_TRUE(saveFront(a())) << ReadFile(bootLog());
+    EXPECT_EQ(std::filesystem::last_write_time(b()), bBefore) << "b was saved";
+    endProgram();
+
+    std::vector<StoredMacro> stored;
+    readShow(a(), [&](KestraneDocument &show) { stored = Macros(show); });
+    for (const Case &c : cases)
+    {
+        const StoredMacro *macro = MacroAt(stored, std::string("Show|") + c.item);
+        ASSERT_NE(macro, nullptr) << c.name;
+        EXPECT_EQ(macro->accelerator,
+                  ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(c.letter)).Accelerator())
+            << c.name;
+        EXPECT_EQ(macro->message, c.item) << c.name;
+    }
+
+    // Opened again: each shortcut typed in the show's window plays its macro, whose message box shows.
+    ASSERT_NO_FATAL_FAILURE(startWithBoth());
+    for (const Case &c : cases)
+    {
+        const std::vector<std::string> before = namedKestrane();
+        ASSERT_TRUE(frameKey(c.shortcut)) << c.name;
+        EXPECT_TRUE(answer(before, "Return")) << c.name << ": the shortcut played no macro";
+    }
+    endProgram();
+}
+
+// Ctrl+Tab in a dialog's text types a tab there (a one-line field types none), and no show's window comes in
+// front behind the dialog: the next command saves the dialog's show, and its file holds the text typed.
+TEST_F(DialogKeysProgramOnScreen, CtrlTabInADialogsTextTypesATabAndTheNextCommandActsOnTheDialogsShow)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> open;   // the dialog for the show in front, its text holding the keyboard
+        std::function<bool()> finish; // its text handed over and the dialog gone with OK
+        std::function<std::string(KestraneDocument &)> read;
+        std::string saved;
+    };
+    const std::string tabbed = std::string(kBefore) + "\t" + kAfter;
+    const std::vector<Case> cases = {
+        {"the cue sheet's Notes", [&] { return openCueNotes(); },
+         [&] { return focusedKey("Tab") && keysUntilGone("Q1 Properties", "Return"); }, CueNotes, tabbed},
+        {"the plan's Edit Text", [&] { return openEditText(); },
+         [&] {
+             return clickInDialog("Edit Text", 328, 201, 242, 187) &&
+                    within(20s, [] { return visibleNamed("Edit Text") == 0; });
+         },
+         PlanText, tabbed},
+        // Back on the design view, whose menu bar has the Tools menu where the test clicks it.
+        {"the Macro Message",
+         [&] { return click(kDesignTabX, kTabY) && settle() && startRecording() && openMacroMessage(); },
+         [&] { return okMacroMessage() && stopIntoKeyBox("Tabbed") && keysUntilGone("New Macro", "Return"); },
+         [](KestraneDocument &show) {
+             const std::vector<StoredMacro> macros = Macros(show);
+             const StoredMacro *macro = MacroAt(macros, "Show|Tabbed");
+             return macro ? macro->message : std::string("(no macro)");
+         },
+         tabbed},
+        {"Show Properties' Director",
+         [&] {
+             return opensWindow(kFileTitle, kShowPropertiesFromFoot, "Show Properties",
+                                "dialog-keys-show-properties");
+         },
+         [&] { return keysUntilGone("Show Properties", "Return"); }, Director, std::string(kBefore) + kAfter},
+    };
+    writeShows();
+    ASSERT_NO_FATAL_FAILURE(startWithBoth());
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(c.open()) << c.name << "\n" << ReadFile(bootLog());
+        releaseModifiers();
+        ASSERT_TRUE(type(kBefore)) << c.name;
+        ASSERT_TRUE(focusedKey("ctrl+Tab")) << c.name;
+        ASSERT_TRUE(type(kAfter)) << c.name;
+        picture(std::string("dialog-keys-ctrl-tab-") + std::to_string(&c - cases.data()));
+        ASSERT_TRUE(c.finish()) << c.name;
+        // The next command, Save, acts on the dialog's show: a's file is written, b's is not.
+        const auto bBefore = std::filesystem::last_write_time(b());
+        EXPECT_TRUE(saveFront(a())) << c.name << ": the show in front is no longer a";
+        EXPECT_EQ(std::filesystem::last_write_time(b()), bBefore) << c.name << ": b was saved";
+    }
+    // In the show's window Ctrl+Tab still goes to the other show's window: the next Save writes b.
+    const auto aBefore = std::filesystem::last_write_time(a());
+    ASSERT_TRUE(frameKey("ctrl+Tab"));
+    EXPECT_TRUE(saveFront(b())) << "Ctrl+Tab in the show's window left a in front";
+    EXPECT_EQ(std::filesystem::last_write_time(a()), aBefore) << "a was saved after Ctrl+Tab";
+    endProgram();
+
+    readShow(a(), [&](KestraneDocument &show) {
+        for (const Case &c : cases)
+            EXPECT_EQ(c.read(show), c.saved) << c.name;
+    });
+}
+
+} // namespace
