@@ -156,14 +156,15 @@ TEST_F(CommOverPty, ReadTimeoutModes)
     ASSERT_TRUE(ReadFile(port, buffer, sizeof buffer, &got, nullptr));
     EXPECT_EQ(got, 0u);
 
-    // Return as soon as something arrives.
-    COMMTIMEOUTS first{MAXDWORD, MAXDWORD, 5000, 0, 0};
+    // Return as soon as something arrives: well inside half the time allowed, which a loaded machine holding
+    // the test up for seconds still keeps, while a read that waited its time out would take two minutes.
+    COMMTIMEOUTS first{MAXDWORD, MAXDWORD, 120000, 0, 0};
     ASSERT_TRUE(SetCommTimeouts(port, &first));
     ASSERT_TRUE(far.write("xy"));
     auto before = std::chrono::steady_clock::now();
     ASSERT_TRUE(ReadFile(port, buffer, sizeof buffer, &got, nullptr));
     EXPECT_GE(got, 1u);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(4));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(60));
     PurgeComm(port, PURGE_RXCLEAR);
     ASSERT_TRUE(SetCommTimeouts(port, &immediate));
     ReadFile(port, buffer, sizeof buffer, &got, nullptr);

@@ -50,6 +50,10 @@ protected:
 
     // After Rewind has written the fresh header: a back-end that can shorten its device does so.
     virtual void Rewound() {}
+    // Completes the stream now (its tables written, its header patched, the buffer synchronised); once only,
+    // so the destructor then has nothing left to do. A back-end that must act on its device after the
+    // stream's last bytes calls it from its own destructor first.
+    void Complete() { close(); }
 
 private:
     struct ObjectEntry

@@ -32,6 +32,14 @@ StorageBinOutStream::StorageBinOutStream(std::unique_ptr<std::filebuf> file, IOb
 {
 }
 
+StorageBinOutStream::~StorageBinOutStream()
+{
+    Complete();
+    // A stream that went bad is left as the failure left it.
+    if (mStorageBuffer && mStorageBuffer->Named() && Good())
+        mStorageBuffer->SetSize(WrittenEnd());
+}
+
 void StorageBinOutStream::Rewound()
 {
     if (mStorageBuffer && !mStorageBuffer->SetSize(Origin() + StreamFormat::kHeaderLength))

@@ -19,6 +19,11 @@ protected:
     StorageBinOutStream(std::unique_ptr<StorageStreamBuf> buffer, IObjectFactory *factory);
     // Over a file: Rewind leaves the file's length (the header bounds what a reader reads).
     StorageBinOutStream(std::unique_ptr<std::filebuf> file, IObjectFactory *factory);
+    // Completes the stream. A named stream of a storage, written from its start over what it held before,
+    // then ends where the writing ended (its tables the last bytes), so nothing of the old contents stays
+    // past it: a save over a file and a save into a new one leave the same bytes. An IStream handed over
+    // keeps its length (its owner's to set), and a file was emptied when it was opened.
+    ~StorageBinOutStream() override;
 
     void Rewound() override;
 

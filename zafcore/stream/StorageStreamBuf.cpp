@@ -39,6 +39,7 @@ std::unique_ptr<StorageStreamBuf> StorageStreamBuf::OpenNamed(IStorage *storage,
     if (FAILED(hr) || !stream)
         return nullptr;
     auto buffer = std::make_unique<StorageStreamBuf>(stream, read, write);
+    buffer->mNamed = true;
     stream->Release();
     return buffer;
 }

@@ -19,7 +19,8 @@ public:
     static std::unique_ptr<StorageStreamBuf> Attach(IStream *stream);
     // Opens the named stream of a storage for reading, writing or both (shared exclusively); a stream that
     // is missing is created when writing is wanted. An existing stream is used from its start and keeps
-    // its size. Null for an empty name, no access wanted, or when the storage refuses.
+    // its size until its writer ends it (an output stream does so once complete). Null for an empty name,
+    // no access wanted, or when the storage refuses.
     static std::unique_ptr<StorageStreamBuf> OpenNamed(IStorage *storage, const char16_t *name, bool read,
                                                        bool write);
     ~StorageStreamBuf() override;
@@ -29,6 +30,9 @@ public:
     bool IsOpen() const { return mStream != nullptr; }
     bool Readable() const { return mReadable; }
     bool Writable() const { return mWritable; }
+    // Whether the buffer opened a named stream of a storage itself (rather than being handed an IStream
+    // whose length is its owner's).
+    bool Named() const { return mNamed; }
     // Flushes pending output and releases the IStream.
     void Close();
     // Synchronises, then sets the IStream's size; false when either fails.
@@ -50,6 +54,7 @@ private:
     IStream *mStream;
     bool mReadable;
     bool mWritable;
+    bool mNamed = false;
     // The last position the IStream reported.
     std::uint64_t mLastPosition = 0;
     char mBuffer[kPutBack + kArea] = {};

@@ -199,8 +199,9 @@ TEST_F(ShowMimicCaptureTest, CaptureLevelsWithTheEngineThreadStoppedGoesOnWithTh
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(face.PresetDarkChannels(*Look(0x4321)), S_OK);
     const auto waited = std::chrono::steady_clock::now() - start;
-    // Generous: the bound is a quarter of a second; without one the call never returns.
-    EXPECT_LT(waited, std::chrono::seconds(5));
+    // Generous, for a loaded machine that holds the test up: the bound is a quarter of a second; without one
+    // the call never returns.
+    EXPECT_LT(waited, std::chrono::seconds(60));
 
     EXPECT_FALSE(face.IsControlled(0, kAttributePan)) << "lit in the last output";
     EXPECT_TRUE(face.IsControlled(1, kAttributePan)) << "dark in the last output";

@@ -1,11 +1,11 @@
 #include "zafcore/messages/MessageContainer.h"
 
+#include "platform/Threads.h"
+#include "tests/common/TestSupport.h"
 #include "tests/zafcore/messages/MessageListSupport.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zafcore/messages/BlockMessage.h"
-
-#include <chrono>
 
 namespace {
 // A stand-alone list, as Copy makes them.
@@ -143,9 +143,11 @@ TEST(MessageContainer, TruncatedAndNullEntriesFailTheLoad)
     {
         COMPtr<IMessageContainer> list = newList();
         list->Add(numberMessage(0x80119999, 0).get());
-        const auto start = std::chrono::steady_clock::now();
+        // The thread's own time, not the clock's: a loaded machine that keeps the test waiting adds nothing
+        // to it, while reading on through a count of billions would.
+        const std::int64_t cpuBefore = ThreadCpuMicros(GetCurrentThreadId());
         EXPECT_TRUE(FAILED(load(list.get(), c.bytes))) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        EXPECT_LT(ThreadCpuMicros(GetCurrentThreadId()) - cpuBefore, 2'000'000) << c.name;
         EXPECT_EQ(idsIn(list.get()), std::vector<ZAFId>{0x80119999}) << c.name;
     }
 }

@@ -1,12 +1,12 @@
 #include "zafcore/messages/StandardMessage.h"
 
+#include "platform/Threads.h"
+#include "tests/common/TestSupport.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/interfaces/IStandardMsgEditor.h"
 #include "zafcore/messages/StandardMsgClass.h"
-
-#include <chrono>
 
 namespace {
 constexpr ZAFId kId = 0x80110001;
@@ -189,7 +189,9 @@ TEST(StandardMessage, ABlobLongerThanTheDataSizeIsRefusedUnread)
 {
     TestFramework();
     COMPtr<IPersistObject> out;
-    const auto start = std::chrono::steady_clock::now();
+    // The thread's own time, not the clock's: a loaded machine that keeps the test waiting adds nothing to
+    // it, while making and filling a blob of four gigabytes would.
+    const std::int64_t cpuBefore = ThreadCpuMicros(GetCurrentThreadId());
     EXPECT_EQ(readStored(U32(1) + U32(12) + kBaseForm + U32(0xA) + U32(0xFFFFFFF0) + Hex("01020304"), out),
               E_FAIL);
     EXPECT_FALSE(out);
@@ -197,7 +199,7 @@ TEST(StandardMessage, ABlobLongerThanTheDataSizeIsRefusedUnread)
     EXPECT_TRUE(FAILED(
         readStored(U32(1) + U32(0xFFFFFFF8) + kBaseForm + U32(0xA) + U32(0xFFFFFFF0) + Hex("01"), out)));
     EXPECT_FALSE(out);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(ThreadCpuMicros(GetCurrentThreadId()) - cpuBefore, 2'000'000);
 }
 
 TEST(StandardMessage, ObjectFieldsTravelAsStreamObjectsAndInterfacesNotAtAll)

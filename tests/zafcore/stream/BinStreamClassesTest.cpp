@@ -306,24 +306,99 @@ TEST_F(BinStreamClasses, AStorageStreamIsOpenedOrCreatedWithTheModesOfItsAccess)
     EXPECT_FALSE(out);
 }
 
-TEST_F(BinStreamClasses, AnExistingStorageStreamIsOverwrittenFromItsStartAndKeepsItsSize)
+// A named stream that held more than its writer now writes is written from its start and, once complete,
+// ends where the writing ended, its tables the last bytes: the bytes a fresh stream of that name gets from
+// the same writer, whatever the writer did on the way (objects and their tables, a move back and a shorter
+// write over what it had written, a rewind). An IStream handed over keeps its length: its owner sets it.
+// What an older writer left past a stream's end is never read.
+TEST_F(BinStreamClasses, AnExistingStorageStreamIsOverwrittenFromItsStartAndEndsWhereTheWritingEnded)
 {
+    COMPtr<TestItem> item = world.NewItem(4, "the tables follow");
+    struct Case
+    {
+        const char *name;
+        std::function<void(IBinOutStream *)> write;
+        // A rewind shortens an IStream handed over to the header (and so to what is written after it).
+        bool rewinds = false;
+    };
+    const Case cases[] = {
+        {"one word", [](IBinOutStream *out) { out->WriteUInt32(9); }},
+        {"an object, then its tables",
+         [&](IBinOutStream *out) {
+             out->WriteUInt32(9);
+             out->WriteSharedPersistObject(item.get());
+         }},
+        {"four words, back to the second and one word over it",
+         [](IBinOutStream *out) {
+             for (DWORD i = 0; i < 4; ++i)
+                 out->WriteUInt32(i);
+             out->SetPosition(20);
+             out->WriteUInt32(0xEEEEEEEE);
+         }},
+        {"an object and words, rewound, one word",
+         [&](IBinOutStream *out) {
+             out->WriteSharedPersistObject(item.get());
+             for (DWORD i = 0; i < 40; ++i)
+                 out->WriteUInt32(i);
+             out->Rewind();
+             out->WriteUInt32(7);
+         },
+         true},
+    };
+    const std::string old(2000, '\x77');
+    for (const Case &c : cases)
+    {
+        COMPtr<TestStorage> fresh(new TestStorage);
+        {
+            COMPtr<IBinOutStream> out;
+            ASSERT_EQ(world.Out()->CreateOnStorage(fresh.get(), u"Main", out.put()), S_OK) << c.name;
+            c.write(out.get());
+            ASSERT_EQ(out->GetStatus(), S_OK) << c.name;
+        }
+        const std::string &expected = fresh->streams[u"Main"]->bytes;
+        ASSERT_LT(expected.size(), old.size()) << c.name;
+
+        COMPtr<TestStorage> storage(new TestStorage);
+        storage->streams[u"Main"] = COMPtr<TestIStream>(new TestIStream(old));
+        {
+            COMPtr<IBinOutStream> out;
+            ASSERT_EQ(world.Out()->CreateOnStorage(storage.get(), u"Main", out.put()), S_OK) << c.name;
+            c.write(out.get());
+        }
+        EXPECT_EQ(storage->calls.size(), 1u) << c.name;
+        EXPECT_EQ(storage->calls.front().operation, "open") << c.name;
+        EXPECT_TRUE(SameBytes(storage->streams[u"Main"]->bytes, expected)) << c.name;
+        EXPECT_EQ(storage->streams[u"Main"]->sizesSet.back(), expected.size()) << c.name;
+
+        // Over the same stream handed over as an IStream, the writing is the same and the length stays.
+        COMPtr<TestIStream> device(new TestIStream(old));
+        {
+            COMPtr<IBinOutStream> out;
+            ASSERT_EQ(world.Out()->CreateOnIStream(device.get(), out.put()), S_OK) << c.name;
+            c.write(out.get());
+        }
+        EXPECT_TRUE(SameBytes(device->bytes, c.rewinds ? expected : expected + old.substr(expected.size())))
+            << c.name;
+    }
+
+    // A stream that an older writer left longer than its data reads as its writer wrote it: the header and
+    // the tables bound what the reader takes.
     COMPtr<TestStorage> storage(new TestStorage);
-    storage->streams[u"Main"] = COMPtr<TestIStream>(new TestIStream(std::string(40, '\x77')));
     {
         COMPtr<IBinOutStream> out;
         ASSERT_EQ(world.Out()->CreateOnStorage(storage.get(), u"Main", out.put()), S_OK);
         out->WriteUInt32(9);
+        out->WriteSharedPersistObject(item.get());
     }
-    EXPECT_EQ(storage->calls.size(), 1u);
-    const std::string &bytes = storage->streams[u"Main"]->bytes;
-    EXPECT_TRUE(SameBytes(bytes, kEmptyStream + Hex("09 00 00 00") + std::string(20, '\x77')));
-    // The header bounds what the reader takes.
+    storage->streams[u"Main"]->bytes += old;
     COMPtr<IBinInStream> in;
     ASSERT_EQ(world.In()->CreateOnStorage(nullptr, storage.get(), u"Main", in.put()), S_OK);
     DWORD word = 0;
     EXPECT_EQ(in->ReadUInt32(&word), S_OK);
     EXPECT_EQ(word, 9u);
+    COMPtr<IPersistObject> object;
+    ASSERT_EQ(in->ReadSharedPersistObject(object.put()), S_OK);
+    EXPECT_EQ(AsItem(object.get())->name, "the tables follow");
 }
 
 TEST_F(BinStreamClasses, AStorageInputStreamKeepsItsObjectMapForVersionedObjects)

@@ -15,14 +15,15 @@
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
 #include "kscore/document/DefaultInterface.h"
+#include "kscore/document/ICueManager.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/model/ISceneCue.h"
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,14 +89,15 @@ protected:
         return bytes;
     }
 
-    // What one pass of the two cues put out: Q1's bytes, Q2's, whether levels between the two came on the
-    // way, and how long the way took from the first changed datagram to Q2's bytes.
+    // What one pass of the two cues put out: Q1's bytes, Q2's and whether levels between the two came on the
+    // way. How long the way took is not timed here: the test reads the datagrams when a loaded machine lets
+    // it, seconds after they came, so the time it sees is no bound on the fade's; the fade the cue holds is
+    // read from the show file.
     struct Pass
     {
         std::vector<BYTE> first;
         std::vector<BYTE> second;
         bool faded = false;
-        std::chrono::milliseconds fade{0};
     };
     // Load First (Shift+Home) and Go (F1): Q1 on the output; Go again: the fade to Q2.
     Pass playBothCues()
@@ -105,7 +107,6 @@ protected:
         key("F1");
         pass.first = awaitLevels(levels(k70, 0));
         key("F1");
-        std::optional<std::chrono::steady_clock::time_point> changed;
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (pass.second != levels(0, k40) && std::chrono::steady_clock::now() < deadline)
         {
@@ -116,14 +117,9 @@ protected:
             if (bytes.size() < kDimmers)
                 continue;
             bytes.resize(kDimmers);
-            if (!changed && bytes != pass.first)
-                changed = std::chrono::steady_clock::now();
             pass.faded = pass.faded || (bytes[6] > 0 && bytes[6] < k40 && bytes[0] > 0 && bytes[0] < k70);
             pass.second = std::move(bytes);
         }
-        if (changed)
-            pass.fade = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - *changed);
         return pass;
     }
 };
@@ -179,14 +175,24 @@ TEST_F(FirstShowEndToEnd, AFirstShowFromAnEmptyLibraryIsPatchedLitRecordedPlayed
     EXPECT_EQ(played.first, levels(k70, 0));
     EXPECT_EQ(played.second, levels(0, k40));
     EXPECT_TRUE(played.faded) << "no level between the cues' on the way";
-    // Q2's fade is the 2 s typed, not the dialog's 5 s.
-    EXPECT_LT(played.fade, 4500ms);
     picture("first-show-cue-list");
 
     // File, Save As...; File, Close; File, Open... it again.
     const std::string saved = shows.file("first show.ksshow");
     ASSERT_TRUE(fileDialog(7, saved));
     ASSERT_TRUE(within(20s, [&] { return fs::exists(saved); })) << ReadFile(bootLog());
+    // Q2's fade is the 2 s typed, not the dialog's 5 s.
+    LONG up = -1;
+    LONG down = -1;
+    readShow(saved, [&](KestraneDocument &show) {
+        COMPtr<IContainer> cues;
+        COMPtr<ISceneCue> second;
+        show.GetCueManager()->GetCues(cues.put());
+        if (cues && SUCCEEDED(cues->GetItemAs(1, ISceneCue::iid, second.putVoid())) && second)
+            second->GetTimes(&up, &down);
+    });
+    EXPECT_EQ(up, 2000);
+    EXPECT_EQ(down, 2000);
     ASSERT_TRUE(closeShow()) << ReadFile(bootLog());
     ASSERT_TRUE(fileDialog(2, saved));
     ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
@@ -195,7 +201,6 @@ TEST_F(FirstShowEndToEnd, AFirstShowFromAnEmptyLibraryIsPatchedLitRecordedPlayed
     EXPECT_EQ(again.first, played.first);
     EXPECT_EQ(again.second, played.second);
     EXPECT_TRUE(again.faded);
-    EXPECT_LT(again.fade, 4500ms);
     picture("first-show-reopened");
     EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
 

@@ -455,12 +455,14 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     EXPECT_GT(newText, 20) << "the steps' texts";
     picture("macro-program-view");
 
-    // Show, Go plays it: the progress dialog shows the wait, then closes.
+    // Show, Go plays it: the progress dialog shows the wait, then closes. The wait is timed from before the
+    // key that plays the macro, a moment no later than the wait's start: a screen read that notices the
+    // dialog late (seconds late on a loaded machine) can only lengthen what is measured, never shorten it.
     ASSERT_TRUE(clickMenu(kShowTitle));
     picture("macro-program-show-menu");
+    const auto played = std::chrono::steady_clock::now();
     ASSERT_TRUE(key("Down Return"));
     ASSERT_TRUE(windowShows("Playing Macro", 300)) << ReadFile(bootLog());
-    const auto seen = std::chrono::steady_clock::now();
     // The dialog stands over the main window and shows the wait: its gauge filling and the waiting text
     // (dark) in its status line; a dialog the screen does not show would be black.
     QRect dialog;
@@ -469,7 +471,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
         return QRect(dialog.left(), dialog.center().y(), dialog.width() / 2, dialog.height() / 2);
     };
     // When the dialog was last seen showing: reading the screen can take seconds on a loaded machine.
-    auto lastShown = seen;
+    auto lastShown = played;
     within(10s, [&] {
         dialog = windowRect("Playing Macro");
         if (!dialog.isEmpty())
@@ -485,14 +487,17 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     EXPECT_GT(countPixels(playing, dialog, gaugeBlue), 100) << "the gauge";
     EXPECT_LT(countPixels(playing, dialog, black), dialog.width() * dialog.height() / 50);
     EXPECT_GT(DarkPixels(playing, status()), 30) << "the waiting text";
-    // The wait typed was four seconds, not the dialog's one: the dialog still shows well after it came.
-    if (lastShown < seen + 1500ms)
+    // The wait typed was four seconds, not the dialog's one: the dialog still shows well after the key.
+    if (lastShown < played + 1500ms)
     {
-        std::this_thread::sleep_until(seen + 1500ms);
+        std::this_thread::sleep_until(played + 1500ms);
         if (windowShows("Playing Macro", 1))
             lastShown = std::chrono::steady_clock::now();
     }
-    EXPECT_GE(lastShown - seen, 1500ms) << "the wait ended early";
+    EXPECT_GE(lastShown - played, 1500ms)
+        << "the wait ended early: the dialog last seen "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(lastShown - played).count()
+        << " ms after the key that played the macro";
     // The four seconds run out and the dialog goes.
     EXPECT_TRUE(within(20s, [] { return !windowShows("Playing Macro", 1); }));
 

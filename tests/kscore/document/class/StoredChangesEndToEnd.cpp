@@ -15,12 +15,14 @@
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/TextItem.h"
 #include "tests/kscore/document/class/StoredChangesOnScreen.h"
+#include "tests/zafcore/documents/FileStreams.h"
 
 #include "zaf/interfaces/IAdjuster.h"
 #include "zaf/interfaces/IAdjusterSite.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -451,6 +453,103 @@ TEST_F(StoredChangesEndToEnd, PlanItemFlagsAreAskedAboutAndSaved)
          PlanTextFlags, ""},
     };
     runRows(rows, "flags", [&](const std::string &path) { writeShow(path, AddTextBox); });
+}
+
+// A show whose Director and Q1's notes were long, both shortened in the running program's windows and the
+// show saved over its own file with File, Save: no stream of the file holds the old texts past its end, and
+// each is byte for byte the stream that File, Save As... of the same show writes right after.
+TEST_F(StoredChangesEndToEnd, TextsShortenedAndSavedOverTheFileLeaveNothingOfTheOldAndMatchASaveAs)
+{
+    const std::string longDirector = "Annabel Whitcombe-Vale of the Lyceum";
+    const std::string longNotes = "Wait for the conductor's nod before the house lights go";
+    const std::string path = shows.file("shortened.ksshow");
+    defaultShowWith([&](KestraneDocument &show) {
+        COMPtr<IAdjuster> director;
+        ASSERT_EQ(show.Settings().GetAdjuster(ShowPropertiesDialog::kDirectorAdjuster, director.put()), S_OK);
+        director->SetText(ORX::String(longDirector), true);
+        COMPtr<IContainer> cues;
+        COMPtr<ICueInformation> first;
+        show.GetCueManager()->GetCues(cues.put());
+        ASSERT_TRUE(cues && SUCCEEDED(cues->GetItemAs(0, ICueInformation::iid, first.putVoid())) && first);
+        first->SetNotes(ORX::String(longNotes));
+    })(path);
+    readShow(path, [&](KestraneDocument &show) {
+        EXPECT_EQ(Director(show), longDirector);
+        EXPECT_EQ(CueNotes(show), longNotes);
+    });
+    startWith({path});
+    const std::unique_ptr<void, std::function<void(void *)>> ended(this, [this](void *) {
+        if (program && program->Started())
+        {
+            program->Signal(SIGTERM);
+            program->Wait();
+        }
+        program.reset();
+    });
+
+    // Show Properties opens with the Director's text selected: "Di" takes its place.
+    ASSERT_TRUE(openShowProperties() && typeChecked("Di") && keysUntilGone("Show Properties", "Return"))
+        << ReadFile(bootLog());
+    // Q1's Notes cell: its editor's text all chosen and deleted, "N" typed.
+    ASSERT_TRUE(typeIntoCell(kNotesCellX, "", "ctrl+a BackSpace") && type("N") && key("Return") && settle())
+        << ReadFile(bootLog());
+
+    // File, Save (the entry under Close): the show's own file written anew.
+    const auto written = std::filesystem::last_write_time(path);
+    bool saved = false;
+    for (int attempt = 0; attempt < 2 && !saved; ++attempt)
+    {
+        ASSERT_TRUE(clickMenu(kFileTitle));
+        ASSERT_TRUE(key("Down Down Down Down Down Down"));
+        picture("stored-changes-file-save");
+        ASSERT_TRUE(key("Return"));
+        saved = within(20s, [&] { return std::filesystem::last_write_time(path) != written; });
+    }
+    ASSERT_TRUE(saved) << ReadFile(bootLog());
+    ASSERT_TRUE(settle());
+    const file_streams::Streams over = file_streams::StreamsOfFile(path);
+
+    // File, Save As... of the same show, to a file of its own: the entry under Save, which the keys pass over
+    // now that the show is saved.
+    const std::string copy = shows.file("shortened copy.ksshow");
+    fileDialogPicture = "stored-changes-save-as";
+    ASSERT_TRUE(fileDialogOpenedBy(
+        [&] {
+            if (!clickMenu(kFileTitle) || !key("Down Down Down Down Down Down"))
+                return false;
+            picture("stored-changes-save-as-entry");
+            return key("Return");
+        },
+        {copy}))
+        << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return std::filesystem::exists(copy); })) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    program.reset();
+
+    const file_streams::Streams made = file_streams::StreamsOfFile(copy);
+    ASSERT_FALSE(made.empty());
+    std::vector<std::string> overNames, madeNames;
+    for (const auto &[name, bytes] : over)
+        overNames.push_back(name);
+    for (const auto &[name, bytes] : made)
+        madeNames.push_back(name);
+    EXPECT_EQ(overNames, madeNames);
+    for (const auto &[name, bytes] : made)
+    {
+        const auto found = over.find(name);
+        if (found == over.end())
+            continue;
+        EXPECT_EQ(found->second.size(), bytes.size()) << name;
+        EXPECT_TRUE(found->second == bytes) << name;
+    }
+    for (const auto &[name, bytes] : over)
+        for (const std::string &text : {longDirector, longNotes})
+            EXPECT_FALSE(file_streams::HoldsText(bytes, text)) << name << " still holds \"" << text << "\"";
+    readShow(path, [&](KestraneDocument &show) {
+        EXPECT_EQ(Director(show), "Di");
+        EXPECT_EQ(CueNotes(show), "N");
+    });
 }
 
 } // namespace

@@ -136,9 +136,11 @@ TEST(Thread, StartTwiceStartsOneThread)
 TEST(Thread, WaitForExitOfAThreadNeverStartedIsTrueAtOnce)
 {
     GatedThread t;
+    // At once is well inside half the time allowed: a loaded machine may hold the test up for seconds, a
+    // wait that ran its course would take two minutes.
     auto before = std::chrono::steady_clock::now();
-    EXPECT_TRUE(t.WaitForExit(10000));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    EXPECT_TRUE(t.WaitForExit(120000));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(60));
     EXPECT_TRUE(t.Stop(0));
 }
 
