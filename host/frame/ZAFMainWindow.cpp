@@ -200,6 +200,18 @@ void ZAFMainWindow::EvClose()
     DefaultProcessing();
 }
 
+void ZAFMainWindow::EndingFromOutside()
+{
+    WriteDiagnosticLine("ZAFMainWindow::EndingFromOutside");
+    // The list first: it is quick, and the backups after it may be cut short by a second signal.
+    RecordOpenDocuments();
+    StorePlacement();
+    COMPtr<IDocManager> documents;
+    if (mApplication)
+        mApplication->GetDocManager(documents.put());
+    KeepUnsavedChangesOfOpenDocuments(documents.get());
+}
+
 void ZAFMainWindow::EvActivate(UINT state, bool, HWND)
 {
     DefaultProcessing();

@@ -4,8 +4,8 @@
 // admits, rebuilt whenever the commands or the context change. Menu items and keys carry window
 // command ids, which the frame hands to the command class; the command's handler says whether its
 // item is enabled and what it reads. The frame keeps its placement in the registry value "Position",
-// records the open document files in "ZAF.ini" when it closes, and makes the view sites' class object
-// and the process's macro player.
+// records the open document files in "ZAF.ini" when it closes (and when the program is ended from outside,
+// which closes no window), and makes the view sites' class object and the process's macro player.
 
 #include "host/frame/FrameCommandRouter.h"
 #include "host/frame/TTestAppMDIClient.h"
@@ -61,6 +61,10 @@ public:
     // frame of its own had been in front, so that child's view site is the active one again before the menu
     // opens and asks its entries.
     void MenuBarPressed() override;
+    // The program is ended from outside, its windows never asked whether they may close: the frame keeps
+    // what its close keeps (its placement, the open documents for the next start), then asks every open
+    // document to keep its unsaved changes without a question (a show makes its backup).
+    void EndingFromOutside();
 
     DECLARE_RESPONSE_TABLE(ZAFMainWindow);
 

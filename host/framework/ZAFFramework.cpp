@@ -358,6 +358,13 @@ void ZAFFramework::InitMainWindow()
     SetMainWindow(frame);
 }
 
+void ZAFFramework::EndingFromOutside()
+{
+    WriteBootLog("Ended from outside");
+    if (auto *frame = dynamic_cast<ZAFMainWindow *>(GetMainWindow()); frame && frame->IsCreated())
+        frame->EndingFromOutside();
+}
+
 TPrinter *ZAFFramework::GetPrinter()
 {
     if (!mPrinter)

@@ -93,6 +93,10 @@ public:
 
 protected:
     void InitMainWindow() override;
+    // Ended from outside: the main frame, while it stands (a close that went through has kept what it keeps
+    // and closed every document), keeps the open documents for the next start and has each keep its unsaved
+    // changes.
+    void EndingFromOutside() override;
 
 private:
     void LoadExtensions();

@@ -46,6 +46,7 @@
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/ZAFFileStorageDocument.h"
 #include "zaf/interfaces/IStoredChanges.h"
+#include "zaf/interfaces/IUnattendedEnd.h"
 
 #include <array>
 #include <atomic>
@@ -66,7 +67,7 @@ class ShowTimer;
 
 class KestraneDocument final
     : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard, IOperatorWindowSite,
-                           IShowWindows, IStoredChanges>
+                           IShowWindows, IStoredChanges, IUnattendedEnd>
 {
 public:
     // Types of the named collections the document keeps itself.
@@ -204,6 +205,10 @@ public:
     // last and previous copies or, with the history kept, as the next numbered copy. The show keeps its
     // path, title and modified flag; a failed copy is written to the boot log.
     void BackupTick();
+    // IUnattendedEnd: the program ends from outside without asking whether the show may close; the backup
+    // step runs once more, as the timer's tick would, so the changes made since the last backup are in the
+    // backup folder.
+    HRESULT KeepUnsavedChanges() override;
 
     // The file face: whether the show may close. A changed show asks whether to save it first (Yes saves
     // as File Save does, and a failed save keeps the show open); an unchanged one asks for confirmation.

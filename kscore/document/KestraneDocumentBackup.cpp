@@ -64,6 +64,13 @@ void KestraneDocument::BackupTick()
         mLastBackup = mark;
 }
 
+HRESULT KestraneDocument::KeepUnsavedChanges()
+{
+    WriteDiagnosticLine("KestraneDocument::KeepUnsavedChanges: the program ends without asking");
+    BackupTick();
+    return S_OK;
+}
+
 HRESULT KestraneDocument::QueryClose(SHORT *mayClose)
 {
     if (!mayClose)

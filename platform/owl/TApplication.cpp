@@ -11,14 +11,22 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
-// Turns SIGTERM and SIGINT into a quit of the event loop through a self-pipe: a signal handler may
-// only write to a descriptor, never touch Qt.
+// Turns SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C in the terminal, the terminal or the desktop session
+// going) into a quit of the event loop through a self-pipe: a signal handler may only write to a
+// descriptor, never touch Qt. The loop's end is marked as an end from outside, so the application keeps
+// what it must before its windows go (TApplication::EndingFromOutside). A second SIGTERM or SIGINT while
+// the program is ending ends it at once, with the signal's own default: a user who presses Ctrl+C again is
+// never left waiting on work that hangs. SIGHUP never does, as a session's end sends it right behind its
+// SIGTERM; a SIGHUP that was ignored when the program started (nohup) stays ignored.
 class TerminationSignals
 {
 public:
     TerminationSignals()
     {
+        sInsisting = 0;
+        sEndedFromOutside = false;
         if (pipe2(sPipe, O_CLOEXEC | O_NONBLOCK) != 0)
             return;
         mNotifier = new QSocketNotifier(sPipe[0], QSocketNotifier::Read);
@@ -27,12 +35,25 @@ public:
             while (read(sPipe[0], &c, 1) == 1)
             {
             }
+            sEndedFromOutside = true;
             TApplication::Quit(0);
         });
         struct sigaction action
         {
         };
-        action.sa_handler = [](int) {
+        action.sa_handler = [](int signal) {
+            if (signal != SIGHUP)
+            {
+                if (sInsisting)
+                {
+                    // The handler's own signal is blocked while it runs: it is delivered, with its default
+                    // action, as soon as the handler returns.
+                    ::signal(signal, SIG_DFL);
+                    raise(signal);
+                    return;
+                }
+                sInsisting = 1;
+            }
             char c = 1;
             [[maybe_unused]] ssize_t n = write(sPipe[1], &c, 1);
         };
@@ -40,6 +61,10 @@ public:
         action.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &action, &mOldTerm);
         sigaction(SIGINT, &action, &mOldInt);
+        sigaction(SIGHUP, nullptr, &mOldHup);
+        mHupHandled = mOldHup.sa_handler != SIG_IGN;
+        if (mHupHandled)
+            sigaction(SIGHUP, &action, nullptr);
     }
     ~TerminationSignals()
     {
@@ -47,13 +72,22 @@ public:
             return;
         sigaction(SIGTERM, &mOldTerm, nullptr);
         sigaction(SIGINT, &mOldInt, nullptr);
+        if (mHupHandled)
+            sigaction(SIGHUP, &mOldHup, nullptr);
         delete mNotifier;
         close(sPipe[0]);
         close(sPipe[1]);
     }
 
+    // Whether a signal from outside ended the event loop; cleared once the application has answered it.
+    static bool TakeEndedFromOutside() { return std::exchange(sEndedFromOutside, false); }
+
 private:
     static inline int sPipe[2] = {-1, -1};
+    // A SIGTERM or SIGINT has come: the next one ends the program at once.
+    static inline volatile sig_atomic_t sInsisting = 0;
+    // GUI thread only.
+    static inline bool sEndedFromOutside = false;
     QSocketNotifier *mNotifier = nullptr;
     struct sigaction mOldTerm
     {
@@ -61,6 +95,10 @@ private:
     struct sigaction mOldInt
     {
     };
+    struct sigaction mOldHup
+    {
+    };
+    bool mHupHandled = false;
 };
 
 namespace {
@@ -122,9 +160,10 @@ int TApplication::Start()
 
 int TApplication::MessageLoop()
 {
-    if (gQuitRequested)
-        return gQuitResult;
-    return mQt->exec();
+    const int result = gQuitRequested ? gQuitResult : mQt->exec();
+    if (TerminationSignals::TakeEndedFromOutside())
+        EndingFromOutside();
+    return result;
 }
 
 void TApplication::Quit(int result)

@@ -2,7 +2,9 @@
 // The application object of the window layer: the program's module, the owner of the process's one Qt
 // application and of the main window, the last stop of command routing (its own response table) and the
 // source of the idle tick, on which windows update their command enablers. It runs the event loop;
-// SIGTERM and SIGINT end the loop like a close of the program, so shut-down runs.
+// SIGTERM, SIGINT and SIGHUP end the loop without a close of the program's windows (nobody may be there to
+// answer their questions): the application is told so (EndingFromOutside) and shut-down runs. A second
+// SIGTERM or SIGINT while it ends ends the process at once.
 
 #include "platform/Module.h"
 #include "platform/owl/ResponseTable.h"
@@ -28,7 +30,8 @@ public:
     // Makes the main window (InitMainWindow), creates it and shows it with the show command. 0 on
     // success, -1 when the main window could not be created.
     virtual int Start();
-    // Runs the event loop until the program is asked to end; answers the loop's result.
+    // Runs the event loop until the program is asked to end; answers the loop's result. When a signal from
+    // outside ended it, EndingFromOutside runs before it returns.
     int MessageLoop();
     // Ends the running loop with the given result.
     static void Quit(int result);
@@ -55,6 +58,11 @@ public:
 protected:
     // Makes the main window with SetMainWindow; the default makes none.
     virtual void InitMainWindow() {}
+    // The program is being ended from outside (a kill, Ctrl+C, the terminal or the desktop session gone)
+    // and no window was asked whether it may close: called once, after the event loop has ended and before
+    // any window goes, with no event loop running, so the application can keep without a question what must
+    // outlive the run. The default does nothing.
+    virtual void EndingFromOutside() {}
 
 private:
     void RunIdle();

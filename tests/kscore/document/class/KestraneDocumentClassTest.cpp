@@ -8,6 +8,7 @@
 #include "kscore/plan/LightingPlanView.h"
 #include "kscore/views/FixtureViews.h"
 
+#include "host/frame/OpenDocumentPaths.h"
 #include "kscore/devices/RemoteServerRecord.h"
 #include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/BackupFolder.h"
@@ -41,6 +42,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -915,6 +917,71 @@ TEST_F(KestraneDocumentClassTest, AShowIsBackedUpOnTheClassesWindowTimersUntilIt
     }
     document->Close();
     EXPECT_EQ(timers.Running(), running - 1) << "the show's timer ends at Close, the class's tick runs on";
+    BackupFolder::Store(ORX::String());
+}
+
+// The program ended from outside asks every open document, through the document manager as the host does,
+// to keep its unsaved changes: a show runs its backup step once, as the minute's tick runs it, by the tick's
+// rules. A show with a file and changes the last backup does not hold is copied into the backup folder; an
+// unchanged show, one asked again with nothing new, and one never saved are not; no show's own file is
+// written.
+TEST_F(KestraneDocumentClassTest, AnEndFromOutsideBacksUpTheChangedShowsAsTheMinutesTickWould)
+{
+    start();
+    const std::string backups = folder.path() + "/Backups/";
+    ASSERT_TRUE(BackupFolder::Store(ORX::String(backups)));
+    const auto makeShow = [&](const char *fileName) -> KestraneDocument * {
+        COMPtr<IDocument> document;
+        if (manager->NewDocument(nullptr, document.put()) != S_OK)
+            return nullptr;
+        shows.push_back(document);
+        auto *show = static_cast<KestraneDocument *>(QueryAs<ICustomDocument>(document.get()).get());
+        if (fileName && show->SaveAs(ORX::String(folder.file(fileName)), KestraneDocument::kShowFileType,
+                                     ZAFFileStorageDocument::kSaveAsTakePath, 0) != S_OK)
+            return nullptr;
+        return show;
+    };
+    KestraneDocument *saved = makeShow("S.ksshow");
+    KestraneDocument *unchanged = makeShow("U.ksshow");
+    KestraneDocument *neverSaved = makeShow(nullptr);
+    ASSERT_TRUE(saved && unchanged && neverSaved);
+    const std::string savedBytes = ReadFile(folder.file("S.ksshow"));
+    const std::string unchangedBytes = ReadFile(folder.file("U.ksshow"));
+    ASSERT_EQ(neverSaved->AddToDoItem(ORX::String("rig the booms")), S_OK);
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> before;
+        std::vector<std::string> copies;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, {}},
+        {"a change in S",
+         [&] { saved->AddToDoItem(ORX::String("focus the specials")); },
+         {"S_Backup_1.ksshow"}},
+        {"asked again with nothing new", [] {}, {"S_Backup_1.ksshow"}},
+        {"another change in S",
+         [&] { saved->AddToDoItem(ORX::String("gel the cyc")); },
+         {"S_Backup_1.ksshow", "S_Backup_2.ksshow"}},
+    };
+    for (const Step &step : steps)
+    {
+        step.before();
+        EXPECT_EQ(KeepUnsavedChangesOfOpenDocuments(manager.get()), 3) << step.name;
+        std::vector<std::string> copies;
+        if (std::filesystem::exists(backups))
+            for (const auto &entry : std::filesystem::directory_iterator(backups))
+                copies.push_back(entry.path().filename().string());
+        std::sort(copies.begin(), copies.end());
+        EXPECT_EQ(copies, step.copies) << step.name;
+        EXPECT_EQ(ReadFile(folder.file("S.ksshow")), savedBytes) << step.name;
+        EXPECT_EQ(ReadFile(folder.file("U.ksshow")), unchangedBytes) << step.name;
+    }
+    // Each copy is the show as it was when asked, and the show keeps its own path and its changes.
+    EXPECT_NE(ReadFile(backups + "S_Backup_1.ksshow"), ReadFile(backups + "S_Backup_2.ksshow"));
+    EXPECT_EQ(saved->GetPath(), ORX::String(folder.file("S.ksshow")));
+    EXPECT_TRUE(saved->IsModified());
     BackupFolder::Store(ORX::String());
 }
 
