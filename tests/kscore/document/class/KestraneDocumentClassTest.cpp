@@ -1123,7 +1123,8 @@ TEST_F(KestraneDocumentClassTest, AShowsLightsTakeTheLibrarysTypeOfTheirIdHoweve
         auto *show = static_cast<KestraneDocument *>(QueryAs<ICustomDocument>(document.get()).get());
         ASSERT_TRUE(show);
         const COMPtr<FixtureClass> old = typeAt(0);
-        ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, old.get(), {{0.0, 0.0}}, ORX::String("Lamp"), 0), S_OK);
+        ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, old.get(), {{0.0, 0.0}}, ORX::String("Lamp"), 0),
+                  S_OK);
         ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
                                ZAFFileStorageDocument::kSaveAsTakePath, 0),
                   S_OK);

@@ -7,8 +7,9 @@
 // printed fixture list; and a light added from the Fixture Pallete shares channel 1 with it through the
 // Fixtures view's "Share". The roads: the show named on the command line, reopened at start from the list of
 // the shows open when the program ended, File, Open... as the library's first use, File, Open... after Setup,
-// Fixture Library... took the library, and File, Open... beside another show of the same copy opened at
-// start. Pictures of each road are left in build/artifacts/ under library-type-*.png.
+// Fixture Library... took the library, File, Open... beside another show of the same copy opened at start,
+// and a later start handing the show over to the program running. Pictures of each road are left in
+// build/artifacts/ under library-type-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -55,6 +57,7 @@ enum class Road
     FileOpenAsFirstUse,
     FileOpenAfterLibraryDialog,
     FileOpenBesideAnotherShow,
+    HandedOverByALaterStart,
 };
 
 struct RoadCase
@@ -138,8 +141,8 @@ protected:
         });
         withShowClass([&](ZafCoreDocManager &) {
             COMPtr<IStorage> file;
-            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                     nullptr, 0, file.put()),
+            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr,
+                                     STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
                       S_OK);
             file->DestroyElement(u"LightLibrary");
             {
@@ -188,6 +191,7 @@ protected:
         case Road::FileOpenAsFirstUse:
         case Road::FileOpenAfterLibraryDialog:
         case Road::FileOpenBesideAnotherShow:
+        case Road::HandedOverByALaterStart:
             break;
         }
         if (road == Road::FileOpenBesideAnotherShow)
@@ -209,8 +213,20 @@ protected:
             ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
         }
         const int before = showsRead();
-        ASSERT_TRUE(fileDialog(2, stale())) << ReadFile(bootLog());
-        ASSERT_TRUE(read(before + 1)) << ReadFile(bootLog());
+        if (road == Road::HandedOverByALaterStart)
+        {
+            // A second start hands the show to the program running and ends, having had it opened.
+            program_runner::Program later(folder.path(), runtime.path(), {stale()}, runtime.file("later.err"),
+                                          std::getenv("DISPLAY"));
+            ASSERT_TRUE(later.Started());
+            ASSERT_TRUE(read(before + 1)) << ReadFile(bootLog());
+            EXPECT_EQ(later.Wait(60s), 0) << ReadFile(runtime.file("later.err"));
+        }
+        else
+        {
+            ASSERT_TRUE(fileDialog(2, stale())) << ReadFile(bootLog());
+            ASSERT_TRUE(read(before + 1)) << ReadFile(bootLog());
+        }
         ASSERT_TRUE(settle());
         // Two shows are open: the one opened drives the output once made live.
         ASSERT_TRUE(enlargeShow());
@@ -353,8 +369,10 @@ INSTANTIATE_TEST_SUITE_P(Roads, LibraryTypeRoadsEndToEnd,
                          ::testing::Values(RoadCase{Road::CommandLine, "command-line"},
                                            RoadCase{Road::ReopenedAtStart, "reopened-at-start"},
                                            RoadCase{Road::FileOpenAsFirstUse, "file-open-first-use"},
-                                           RoadCase{Road::FileOpenAfterLibraryDialog, "file-open-after-dialog"},
-                                           RoadCase{Road::FileOpenBesideAnotherShow, "file-open-beside"}),
+                                           RoadCase{Road::FileOpenAfterLibraryDialog,
+                                                    "file-open-after-dialog"},
+                                           RoadCase{Road::FileOpenBesideAnotherShow, "file-open-beside"},
+                                           RoadCase{Road::HandedOverByALaterStart, "handed-over"}),
                          [](const ::testing::TestParamInfo<RoadCase> &info) {
                              // The road's name, its letters and digits.
                              std::string name;
