@@ -409,7 +409,8 @@ private:
     HRESULT writeToDoItems(IStorage *storage);
     void readShow(IStorage *storage);
     // The types of "LightLibrary" that the library lacks join it; answers all the types read, which the
-    // reader holds until the lights have found theirs.
+    // reader holds until the lights have found theirs. The library's types are taken first, so that a light
+    // of an id the library holds finds the library's type, never the show's copy.
     COMPtr<IContainer> mergeLightLibrary(IStorage *storage);
     void readShowSettings(const BinInStreamReader &context);
     void readToDoItems(IStorage *storage);

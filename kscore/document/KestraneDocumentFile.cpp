@@ -480,10 +480,14 @@ COMPtr<IContainer> KestraneDocument::mergeLightLibrary(IStorage *storage)
         throw XORX(STG_E_FILENOTFOUND, nullptr);
     DWORD ignored = 0;
     Check(context->ReadUInt32(&ignored));
+    // The library's types are taken before the show's are made. A light finds its type as the oldest living
+    // type of its id: the show's copies, made first, would be older than the library's own, and the show's
+    // lights (and those of every show opened while they live) would keep a copy that is no longer the
+    // library's, at its old addresses, shared with no light made since and deaf to every edit of the type.
+    IContainer *library = GetFixtureLibraryTypes();
     COMPtr<IContainer> loaded;
     CreateContainer(loaded.put());
     Check(loaded ? ReadContainer(loaded.get(), context.Stream()) : E_FAIL);
-    IContainer *library = GetFixtureLibraryTypes();
     // Two of the show's types of one id (a copy made so before copies had ids of their own) stay two types:
     // one is given an id of its own, made as the library makes it when it reads the two, so that opening the
     // show again adds no type. The one that keeps the id is the one of the name of the library's type of

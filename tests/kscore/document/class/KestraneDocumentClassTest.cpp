@@ -13,11 +13,15 @@
 #include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/DefaultInterface.h"
+#include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/GlobalSettingsDocumentClass.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/EngineClassObjects.h"
 #include "kscore/lib/keys/SettingsKey.h"
+#include "kscore/model/AttributeTypes.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/model/FixtureClassRegistry.h"
+#include "kscore/module/ModuleEntry.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeUdpSocket.h"
 #include "platform/Registry.h"
@@ -30,6 +34,7 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/BinStruct.h"
+#include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <sys/stat.h>
@@ -1153,6 +1158,109 @@ TEST_F(KestraneDocumentClassTest, TheLibraryIsTakenWholeAtItsFirstUseByEveryRoad
         shutdown();
         EXPECT_EQ(ReadFile(libraryPath()), written) << c.road;
         EXPECT_EQ(fileIdentity(libraryPath()), identity) << c.road;
+        manager = tstdoc::NewManager();
+    }
+}
+
+// A show saved with a copy of a library type that the library has changed since (its intensity moved from
+// the fixture's first DMX address to its third), opened while the library waits to be taken, after it was
+// taken, and beside a show holding the old copy: every light of the type takes the library's own type, the
+// one the library lists and its edits change, never the show's copy.
+TEST_F(KestraneDocumentClassTest, AShowsLightsTakeTheLibrarysTypeOfTheirIdHoweverTheShowIsOpened)
+{
+    // A type of the id as the library holds it: its intensity driven from DMX offset dmx.
+    const auto typeAt = [](DWORD dmx) {
+        COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+        type->Name().SetText(ORX::String("Spot"), true);
+        type->SetGuid(kTypeId);
+        type->Attributes().Slot(kAttributeIntensity)->dmx[0] = dmx;
+        return type;
+    };
+    // The core's classes, as the program's entry registers them: a show's types are read through them.
+    KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+    // Two shows written while there was no library: each carries its light's type, the old copy.
+    const std::string first = folder.file("first.ksshow");
+    const std::string second = folder.file("second.ksshow");
+    start();
+    for (const std::string &path : {first, second})
+    {
+        COMPtr<IDocument> document;
+        ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+        shows.push_back(document);
+        auto *show = static_cast<KestraneDocument *>(QueryAs<ICustomDocument>(document.get()).get());
+        ASSERT_TRUE(show);
+        const COMPtr<FixtureClass> old = typeAt(0);
+        ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, old.get(), {{0.0, 0.0}}, ORX::String("Lamp"), 0),
+                  S_OK);
+        ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                               ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK);
+    }
+    shutdown();
+    ASSERT_FALSE(FindFixtureClassById(kTypeId)) << "a type of the id outlived the shows written";
+    manager = tstdoc::NewManager();
+    std::filesystem::create_directories(data.file("Kestrane"));
+    {
+        FixtureLibrary library;
+        ASSERT_EQ(library.AddFixtureClass(typeAt(2).get()), S_OK);
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                  S_OK);
+        ASSERT_TRUE(library.Write(file.get()));
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+
+    struct Case
+    {
+        const char *road;
+        bool takenBefore;
+        bool besideAnother;
+    };
+    const Case cases[] = {
+        {"the show opened as the library's first use", false, false},
+        {"the show opened after the library was taken", true, false},
+        {"the show opened beside one opened as the library's first use", false, true},
+    };
+    for (const Case &c : cases)
+    {
+        KestraneDocumentClass *started = start();
+        FixtureLibrary *library = started->GetSettingsDocument()->GetFixtureLibrary();
+        ASSERT_TRUE(library->Pending()) << c.road;
+        if (c.takenBefore)
+            started->GetFixtureLibraryTypes();
+        std::vector<std::string> paths{first};
+        if (c.besideAnother)
+            paths.push_back(second);
+        std::vector<IKestraneDocument *> opened;
+        for (const std::string &path : paths)
+        {
+            COMPtr<IDocument> document;
+            ASSERT_EQ(manager->OpenDocument(ORX::String(path), 0, 0, document.put()), S_OK)
+                << c.road << (notices.empty() ? std::string() : ": " + notices.front());
+            shows.push_back(document);
+            opened.push_back(QueryAs<IKestraneDocument>(document.get()).get());
+            ASSERT_TRUE(opened.back()) << c.road;
+        }
+        IContainer *types = started->GetFixtureLibraryTypes();
+        ASSERT_EQ(typeCount(types), 1u) << c.road << ": the show's copy joined the library";
+        COMPtr<IFixtureClass> own;
+        ASSERT_EQ(types->GetItemAs(0, IFixtureClass::iid, own.putVoid()), S_OK);
+        FixtureAttributes *table = nullptr;
+        ASSERT_EQ(own->GetAttributeTable(&table), S_OK);
+        EXPECT_EQ(table->Slot(kAttributeIntensity)->dmx[0], 2u) << c.road << ": the library's type changed";
+        EXPECT_EQ(FindFixtureClassById(kTypeId), dynamic_cast<FixtureClass *>(own.get()))
+            << c.road << ": the id finds a type that is not the library's";
+        for (std::size_t s = 0; s < opened.size(); ++s)
+        {
+            IContainer *fixtures = opened[s]->GetFixtures();
+            ASSERT_EQ(typeCount(fixtures), 1u) << c.road;
+            COMPtr<IFixture> light;
+            ASSERT_EQ(fixtures->GetItemAs(0, IFixture::iid, light.putVoid()), S_OK);
+            EXPECT_EQ(light->GetFixtureClass(), own.get())
+                << c.road << ", show " << s + 1 << ": the light keeps the show's copy of its type";
+        }
+        shutdown();
         manager = tstdoc::NewManager();
     }
 }

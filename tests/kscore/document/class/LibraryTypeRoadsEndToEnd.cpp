@@ -1,0 +1,385 @@
+// A show saved with an older copy of a fixture type of the library, opened in the running program on the X
+// server of the test run by every road that opens a show, driven with xdotool as a user drives it. The
+// library's type "Spot" drives its intensity from the third DMX address of a light; the show's copy of it,
+// of the same id, from the first. The show's light, patched to DMX 1, must take the library's type however
+// the show came in: channel 1 at 70 % lights DMX 3 on the Art-Net output the test reads on 127.0.0.1 and
+// leaves DMX 1 dark; the type renamed in the library's "Edit Light" sheet is the light's type in the show's
+// printed fixture list; and a light added from the Fixture Pallete shares channel 1 with it through the
+// Fixtures view's "Share". The roads: the show named on the command line, reopened at start from the list of
+// the shows open when the program ended, File, Open... as the library's first use, File, Open... after Setup,
+// Fixture Library... took the library, File, Open... beside another show of the same copy opened at start,
+// and a later start handing the show over to the program running. Pictures of each road are left in
+// build/artifacts/ under library-type-*.png.
+
+#include "tests/kscore/document/class/TwoShowsOnScreen.h"
+
+#include "host/documents/OpenDocumentsList.h"
+#include "kscore/document/ContainerStreams.h"
+#include "kscore/document/FixtureLibrary.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/ChannelLayout.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/model/IKSModel.h"
+#include "kscore/module/ModuleEntry.h"
+#include "platform/Storage.h"
+#include "platform/com/COMPtr.h"
+#include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/BinStreamClassObjects.h"
+#include "zaf/client/ClientLibrary.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace library_type_roads {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+// 70 % of 255, rounded.
+constexpr BYTE kSeventy = 179;
+constexpr GUID kSpotId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405061}");
+
+enum class Road
+{
+    CommandLine,
+    ReopenedAtStart,
+    FileOpenAsFirstUse,
+    FileOpenAfterLibraryDialog,
+    FileOpenBesideAnotherShow,
+    HandedOverByALaterStart,
+};
+
+struct RoadCase
+{
+    Road road;
+    const char *name;
+};
+void PrintTo(const RoadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class LibraryTypeRoadsEndToEnd : public TwoShowsOnScreen, public ::testing::WithParamInterface<RoadCase>
+{
+protected:
+    // The main view's tab strip and its tabs; the Fixtures view's row numbers, its first row and the rows'
+    // height, and its tool bar's "Share"; the Fixtures view's own menu stands where the Window menu stood.
+    static constexpr int kTabStripY = 54;
+    static constexpr int kDesignTabX = 46;
+    static constexpr int kFixturesTabX = 325;
+    static constexpr int kRowNumberX = 20;
+    static constexpr int kFirstRowTop = 105;
+    static constexpr int kRowHeight = 19;
+    static constexpr int kShareX = 26;
+    static constexpr int kShareY = 72;
+
+    void SetUp() override
+    {
+        TwoShowsOnScreen::SetUp();
+        writeSpotLibrary();
+        writeShowOfOldCopy(stale());
+        fs::copy_file(stale(), other());
+    }
+
+    std::string stale() const { return shows.file("old copy.ksshow"); }
+    std::string other() const { return shows.file("other.ksshow"); }
+
+    // The type "Spot" of the one id, in the category "Spots": one compartment, its 8-bit intensity driven
+    // from that DMX address of the light (0 its first).
+    static COMPtr<FixtureClass> spot(DWORD dmx)
+    {
+        COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+        type->Name().SetText(ORX::String("Spot"), DWORD{0});
+        type->Category().SetText(ORX::String("Spots"), DWORD{0});
+        type->SetGuid(kSpotId);
+        type->Attributes().Slot(kAttributeIntensity)->dmx[0] = dmx;
+        return type;
+    }
+
+    // The library beside the program (the starting copy the first start takes): "Spot" as it stands now, its
+    // intensity on the light's third address.
+    void writeSpotLibrary()
+    {
+        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+        {
+            FixtureLibrary library;
+            ASSERT_EQ(library.AddFixtureClass(spot(2).get()), S_OK);
+            COMPtr<IStorage> file;
+            ASSERT_EQ(
+                StgCreateDocfile(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
+                                 STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                S_OK);
+            ASSERT_TRUE(library.Write(file.get()));
+            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        }
+        manager->Shutdown();
+        tstdoc::Application().manager.reset();
+    }
+
+    // A show of one light "Lamp" of the old "Spot" (its intensity on the light's first address), patched to
+    // DMX 1, saved while "Spot" was so: its "LightLibrary" holds that copy alone.
+    void writeShowOfOldCopy(const std::string &path)
+    {
+        const COMPtr<FixtureClass> old = spot(0);
+        writeShow(path, [&](KestraneDocument &show) {
+            ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, old.get(), {{0.0, 0.0}}, ORX::String("Lamp"), 0),
+                      S_OK);
+            const DWORD dmx = 0;
+            ASSERT_EQ(show.SoftPatchFixtures(1, &dmx), S_OK);
+        });
+        withShowClass([&](ZafCoreDocManager &) {
+            COMPtr<IStorage> file;
+            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr,
+                                     STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                      S_OK);
+            file->DestroyElement(u"LightLibrary");
+            {
+                COMPtr<IContainer> types;
+                CreateContainer(types.put());
+                ASSERT_TRUE(types);
+                types->Append(static_cast<IFixtureClass *>(old.get()));
+                COMPtr<IBinOutStream> stream;
+                ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), u"LightLibrary", stream.put()),
+                          S_OK);
+                ASSERT_EQ(stream->WriteUInt32(0), S_OK);
+                ASSERT_EQ(WriteContainer(types.get(), stream.get()), S_OK);
+            }
+            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        });
+    }
+
+    // The program's first show made (a start with no show named), or the shows named read.
+    bool newShowMade() const
+    {
+        return within(60s, [&] { return logCount("KestraneDocument::InitNew") >= 1; });
+    }
+    bool read(int times) const
+    {
+        return within(60s, [&] { return showsRead() >= times; });
+    }
+
+    // The show of the old copy opened by the road, in front, filling the frame and driving the output.
+    void openByRoad(Road road)
+    {
+        const std::vector<std::string> noPrinter{"CUPS_SERVER=" + runtime.file("no-printing-system")};
+        switch (road)
+        {
+        case Road::CommandLine:
+            start({stale()}, noPrinter);
+            ASSERT_TRUE(read(1)) << ReadFile(bootLog());
+            ASSERT_TRUE(enlargeShow());
+            return;
+        case Road::ReopenedAtStart:
+            fs::create_directories(runtime.file("config/Kestrane"));
+            OpenDocumentsList(runtime.file("config/Kestrane/")).WriteOpenDocuments({ORX::String(stale())});
+            start({}, noPrinter);
+            ASSERT_TRUE(read(1)) << ReadFile(bootLog());
+            ASSERT_TRUE(enlargeShow());
+            return;
+        case Road::FileOpenAsFirstUse:
+        case Road::FileOpenAfterLibraryDialog:
+        case Road::FileOpenBesideAnotherShow:
+        case Road::HandedOverByALaterStart:
+            break;
+        }
+        if (road == Road::FileOpenBesideAnotherShow)
+        {
+            start({other()}, noPrinter);
+            ASSERT_TRUE(read(1)) << ReadFile(bootLog());
+        }
+        else
+        {
+            start({}, noPrinter);
+            ASSERT_TRUE(newShowMade()) << ReadFile(bootLog());
+        }
+        ASSERT_TRUE(enlargeShow());
+        if (road == Road::FileOpenAfterLibraryDialog)
+        {
+            const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
+            ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
+            ASSERT_TRUE(groupListsAType(library, 0));
+            ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
+        }
+        const int before = showsRead();
+        if (road == Road::HandedOverByALaterStart)
+        {
+            // A second start hands the show to the program running and ends, having had it opened.
+            program_runner::Program later(folder.path(), runtime.path(), {stale()}, runtime.file("later.err"),
+                                          std::getenv("DISPLAY"));
+            ASSERT_TRUE(later.Started());
+            ASSERT_TRUE(read(before + 1)) << ReadFile(bootLog());
+            EXPECT_EQ(later.Wait(60s), 0) << ReadFile(runtime.file("later.err"));
+        }
+        else
+        {
+            ASSERT_TRUE(fileDialog(2, stale())) << ReadFile(bootLog());
+            ASSERT_TRUE(read(before + 1)) << ReadFile(bootLog());
+        }
+        ASSERT_TRUE(settle());
+        // Two shows are open: the one opened drives the output once made live.
+        ASSERT_TRUE(enlargeShow());
+        ASSERT_TRUE(makeLive());
+        ASSERT_TRUE(settle());
+    }
+
+    // Channel 1 of the design view selected and set to 70 %; the first three output slots once they are the
+    // wanted ones (or what they were at the end).
+    std::vector<BYTE> channelOneAtSeventy(const std::vector<BYTE> &wanted)
+    {
+        if (!click(kDesignTabX, kTabStripY) || !run("xdotool windowfocus --sync " + window).ok)
+            return {};
+        if (!selectChannels(1, 1, 1) || !focusedKey("7"))
+            return {};
+        return awaitDmx(output, wanted, 20s);
+    }
+
+    // Setup, Fixture Library...: the type "Spot" renamed in its "Edit Light" sheet, OK, Close.
+    bool renameSpot(const std::string &name, const std::string &pictureName)
+    {
+        const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
+        if (library.isEmpty() || !groupListsAType(library, 0))
+            return false;
+        const QRect first = kLibraryTypeLine.translated(library.topLeft());
+        if (!clickAt(library, first.center() - library.topLeft()) ||
+            !doubleClickAt(first.left() + 10, first.center().y()))
+            return false;
+        const QRect sheet = settled("Edit Light");
+        if (sheet.isEmpty())
+            return false;
+        focusWindow("Edit Light");
+        if (!clickAt(sheet, kSheetName) || !typeChecked(name))
+            return false;
+        picture(pictureName);
+        return clickAt(sheet, kSheetOk) && gone("Edit Light") && clickAt(library, kLibraryClose) &&
+               gone("Fixture Library");
+    }
+
+    // The Fixtures tab: its first two rows selected by their numbers (the first clicked, the second with the
+    // left Shift key), then "Share". Whether the show executed the share, as its log tells.
+    bool shareFirstTwoRows(const std::string &pictureName)
+    {
+        const int before = logCount("Executing Patch Fixtures");
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            releaseModifiers();
+            if (!click(kFixturesTabX, kTabStripY))
+                return false;
+            settle();
+            if (!click(kRowNumberX, kFirstRowTop + kRowHeight / 2) ||
+                !click(kRowNumberX, kFirstRowTop + kRowHeight + kRowHeight / 2, "Shift_L"))
+                return false;
+            settle();
+            if (!click(kShareX, kShareY))
+                return false;
+            if (within(10s, [&] { return logCount("Executing Patch Fixtures") > before; }))
+            {
+                settle();
+                picture(pictureName);
+                return true;
+            }
+        }
+        picture(pictureName + "-unshared");
+        return false;
+    }
+
+    // The printed fixture list's rows (the Fixtures tab's File, Print Fixtures, into the PDF file of the
+    // home folder, read with pdftotext): each light's channel, and whether its row names the type.
+    struct Row
+    {
+        int channel = 0;
+        bool namesType = false;
+        bool operator==(const Row &) const = default;
+        friend void PrintTo(const Row &row, std::ostream *out)
+        {
+            *out << "channel " << row.channel << (row.namesType ? " of the type" : " of another type");
+        }
+    };
+    std::vector<Row> printedRows(const std::string &typeName, std::string &text)
+    {
+        const std::string printed = runtime.file("print.pdf");
+        if (!click(kFixturesTabX, kTabStripY) || !clickMenu(kFileTitle) || !key("Up Up Up Up Up Up") ||
+            !chooseUntilMenusGone("Return"))
+            return {};
+        Ran ran;
+        within(30s, [&] {
+            ran = fs::exists(printed) ? run("pdftotext -layout '" + printed + "' -") : Ran{};
+            return ran.ok && ran.out.find("Lamp") != std::string::npos;
+        });
+        text = ran.out;
+        std::vector<Row> rows;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::istringstream words(line);
+            std::vector<std::string> tokens;
+            for (std::string word; words >> word;)
+                tokens.push_back(word);
+            // A light's row: its name (a light added from the Fixture Pallete has none), then its channel.
+            const auto number = [](const std::string &word) {
+                return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+            };
+            const std::size_t at = !tokens.empty() && number(tokens[0]) ? 0 : 1;
+            if (tokens.size() < at + 2 || !number(tokens[at]))
+                continue;
+            Row row;
+            row.channel = std::stoi(tokens[at]);
+            for (std::size_t t = at + 1; t < tokens.size(); ++t)
+                row.namesType = row.namesType || tokens[t] == typeName;
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_P(LibraryTypeRoadsEndToEnd, TheShowsLightTakesTheLibrarysTypeOfItsId)
+{
+    const RoadCase &c = GetParam();
+    const std::string prefix = std::string("library-type-") + c.name;
+    ASSERT_NO_FATAL_FAILURE(openByRoad(c.road));
+    picture(prefix + "-opened");
+
+    // The library's addresses on the wire: DMX 3 at 70 %, DMX 1 dark.
+    const std::vector<BYTE> wanted{0, 0, kSeventy};
+    EXPECT_EQ(channelOneAtSeventy(wanted), wanted) << "the light drives the old copy's addresses";
+
+    // The type renamed in the library is the light's; a light added of the type shares its channel.
+    ASSERT_TRUE(renameSpot("Renamed", prefix + "-edit-light")) << ReadFile(bootLog());
+    ASSERT_TRUE(addFromPalette(1, 2, prefix + "-pallete")) << ReadFile(bootLog());
+    ASSERT_TRUE(shareFirstTwoRows(prefix + "-shared")) << ReadFile(bootLog());
+    EXPECT_EQ(logCount("cannot share a channel"), 0) << "the share was refused";
+    std::string text;
+    const std::vector<Row> rows = printedRows("Renamed", text);
+    EXPECT_EQ(rows, (std::vector<Row>{{1, true}, {1, true}})) << text;
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LibraryTypeRoadsEndToEnd,
+                         ::testing::Values(RoadCase{Road::CommandLine, "command-line"},
+                                           RoadCase{Road::ReopenedAtStart, "reopened-at-start"},
+                                           RoadCase{Road::FileOpenAsFirstUse, "file-open-first-use"},
+                                           RoadCase{Road::FileOpenAfterLibraryDialog,
+                                                    "file-open-after-dialog"},
+                                           RoadCase{Road::FileOpenBesideAnotherShow, "file-open-beside"},
+                                           RoadCase{Road::HandedOverByALaterStart, "handed-over"}),
+                         [](const ::testing::TestParamInfo<RoadCase> &info) {
+                             // The road's name, its letters and digits.
+                             std::string name;
+                             for (const char ch : std::string(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                             return name;
+                         });
+
+} // namespace library_type_roads
