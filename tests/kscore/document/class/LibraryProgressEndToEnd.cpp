@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,22 @@ protected:
         writeLibrary(names, makers);
     }
 
+    // Whether the program's heap has a mapping that the kernel keeps marked for huge pages ("hg").
+    bool heapAdvisedForHugePages() const
+    {
+        std::istringstream maps(ReadFile("/proc/" + std::to_string(program->Pid()) + "/smaps"));
+        bool inHeap = false;
+        for (std::string line; std::getline(maps, line);)
+        {
+            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                line.find('-') < line.find(' '))
+                inHeap = line.ends_with("[heap]");
+            else if (inHeap && line.starts_with("VmFlags:") && (line + " ").find(" hg ") != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     // Polls the X server until the window of that exact title shows; where it stands then (empty when it
     // did not show within the time).
     static QRect awaitWindow(const std::string &title, std::chrono::milliseconds limit)
@@ -65,6 +83,8 @@ TEST_F(LibraryProgressEndToEnd,
         << ReadFile(bootLog());
     ASSERT_TRUE(within(20s, [&] { return fs::exists(userLibrary()); }));
     const std::string written = ReadFile(userLibrary());
+    // The program started as it is, its heap as the C library makes it.
+    EXPECT_FALSE(heapAdvisedForHugePages());
 
     // Setup, then Fixture Library... chosen with the keys; the program is not waited for after the Return, as
     // it holds its window from then on until the types are taken.
@@ -89,6 +109,14 @@ TEST_F(LibraryProgressEndToEnd,
     const QRect library = settled("Fixture Library");
     ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
     EXPECT_TRUE(groupListsAType(library, 0));
+    // The types' memory was taken in huge pages, where the system gives them to memory that asks (a system
+    // that gives them to all memory needs no asking; a sanitizer's heap is not the C library's).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    EXPECT_FALSE(heapAdvisedForHugePages());
+#else
+    EXPECT_EQ(heapAdvisedForHugePages(),
+              ReadFile("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") != std::string::npos);
+#endif
     picture("library-progress-dialog");
     focusWindow("Fixture Library");
     ASSERT_TRUE(focusedKey("alt+n"));
