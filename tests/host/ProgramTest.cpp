@@ -250,6 +250,27 @@ TEST_F(ProgramTest, TheProgramRunsAsTheProcessItsLauncherStartedAndHandsOnTheUse
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The program runs under valgrind (a sanitizer's build cannot): started by it, the program is the process
+// valgrind runs, which a program that started its own executable once more would leave for valgrind's tool
+// ("You cannot run ... directly"). An option that ends the program at once (-register) is enough to see it
+// installed its extensions and ended as it does alone.
+TEST_F(ProgramTest, TheProgramRunsUnderValgrind)
+{
+    const std::string valgrind = "/usr/bin/valgrind";
+    ASSERT_TRUE(fs::exists(valgrind)) << "valgrind is not installed (scripts/install-deps installs it)";
+    Program program(folder.path(), runtime.path(), {"-register"}, runtime.file("err"), {}, {},
+                    {valgrind, "-q", "--error-exitcode=0"});
+    ASSERT_TRUE(program.Started());
+    // valgrind runs the program many times slower than it runs alone.
+    EXPECT_EQ(program.Wait(600s), 0) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(ReadFile(runtime.file("err")).find("cannot run"), std::string::npos) << ReadFile(runtime.file("err"));
+    const std::string log = ReadFile(bootLog());
+    EXPECT_NE(log.find("Start Install: "), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("ZAFFrameWork::Cleanup\r\n")) << log;
+}
+#endif
+
 // A picture beside the program (a 2 by 2 Windows bitmap of 24-bit pixels) is shown as the core's splash
 // while the core loads; without it there is no splash.
 TEST_F(ProgramTest, TheCoresEntryShowsTheSplashWhenItsPictureLiesBesideTheProgram)
