@@ -76,6 +76,16 @@ char *HeapEnd()
 
 } // namespace
 
+void AdviseHugePages(void *data, std::size_t size)
+{
+    if (!data || size < kHugePage || !HeapMayGrowInHugePages() || SystemHugePageMode() != HugePageMode::Advised)
+        return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
+    if (from < to)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
 HugePageHeapGrowth::HugePageHeapGrowth(std::size_t expectedBytes)
 {
     const std::lock_guard<std::mutex> lock(gGrowthLock);

@@ -38,6 +38,10 @@ HugePageMode SystemHugePageMode();
 // MALLOC_TOP_PAD_ as the program found them; null: not set), so that the growth leaves it as they set it.
 bool UsersOwnHeapSetting(const char *tunables, const char *topPad);
 
+// Advises the memory of one large block (a file's bytes read whole) for huge pages before it is written, on
+// the same conditions as a growth: the whole huge pages that lie within it.
+void AdviseHugePages(void *data, std::size_t size);
+
 class HugePageHeapGrowth
 {
 public:

@@ -154,3 +154,29 @@ TEST(HugePageHeapTest, TheHeapGrowsInOneAdvisedStepWhileTheWorkMakesItsObjects)
     EXPECT_GT(grewBy, 0u);
     EXPECT_LT(grewBy, kExpected / 4);
 }
+
+// A file's bytes read whole into one large block: the block is advised for huge pages before they are written,
+// on a system that gives huge pages to memory that asks (and not for a sanitizer's heap or a user's own).
+TEST(HugePageHeapTest, ALargeBlockIsAdvisedForHugePagesBeforeItIsWritten)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const bool advised = false;
+#else
+    std::ifstream system("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string offered;
+    std::getline(system, offered);
+    const bool advised = offered.find("[madvise]") != std::string::npos &&
+                         !UsersOwnHeapSetting(std::getenv("GLIBC_TUNABLES"), std::getenv("MALLOC_TOP_PAD_"));
+#endif
+    constexpr std::size_t kSize = 24u << 20;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(kSize);
+    AdviseHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(kSize);
+    EXPECT_EQ(AdvisedForHugePages(bytes.data() + kSize / 2), advised);
+    // Nothing for what is not there, or too small to hold a huge page.
+    AdviseHugePages(nullptr, kSize);
+    unsigned char small[4096];
+    AdviseHugePages(small, sizeof small);
+    EXPECT_FALSE(AdvisedForHugePages(small));
+}
