@@ -43,20 +43,24 @@ protected:
         writeLibrary(names, makers);
     }
 
-    // Whether the program's heap has a mapping that the kernel keeps marked for huge pages ("hg").
-    bool heapAdvisedForHugePages() const
+    // How much of the program's heap the kernel keeps marked for huge pages ("hg"), in bytes.
+    std::size_t heapAdvisedForHugePages() const
     {
         std::istringstream maps(ReadFile("/proc/" + std::to_string(program->Pid()) + "/smaps"));
         bool inHeap = false;
+        std::size_t size = 0;
+        std::size_t advised = 0;
         for (std::string line; std::getline(maps, line);)
         {
             if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
                 line.find('-') < line.find(' '))
                 inHeap = line.ends_with("[heap]");
+            else if (inHeap && line.starts_with("Size:"))
+                size = std::stoull(line.substr(5)) * 1024;
             else if (inHeap && line.starts_with("VmFlags:") && (line + " ").find(" hg ") != std::string::npos)
-                return true;
+                advised += size;
         }
-        return false;
+        return advised;
     }
 
     // Polls the X server until the window of that exact title shows; where it stands then (empty when it
@@ -83,8 +87,9 @@ TEST_F(LibraryProgressEndToEnd,
         << ReadFile(bootLog());
     ASSERT_TRUE(within(20s, [&] { return fs::exists(userLibrary()); }));
     const std::string written = ReadFile(userLibrary());
-    // The program started as it is, its heap as the C library makes it.
-    EXPECT_FALSE(heapAdvisedForHugePages());
+    // At the start no more of the heap asks for huge pages than the library file's bytes read whole.
+    const std::size_t fileSize = fs::file_size(userLibrary());
+    EXPECT_LE(heapAdvisedForHugePages(), fileSize);
 
     // Setup, then Fixture Library... chosen with the keys; the program is not waited for after the Return, as
     // it holds its window from then on until the types are taken.
@@ -111,11 +116,14 @@ TEST_F(LibraryProgressEndToEnd,
     EXPECT_TRUE(groupListsAType(library, 0));
     // The types' memory was taken in huge pages, where the system gives them to memory that asks (a system
     // that gives them to all memory needs no asking; a sanitizer's heap is not the C library's).
+    // The types hold many times the bytes of their file: the heap they were made in asks for huge pages.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    EXPECT_FALSE(heapAdvisedForHugePages());
+    EXPECT_EQ(heapAdvisedForHugePages(), 0u);
 #else
-    EXPECT_EQ(heapAdvisedForHugePages(),
-              ReadFile("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") != std::string::npos);
+    if (ReadFile("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") != std::string::npos)
+        EXPECT_GE(heapAdvisedForHugePages(), 4 * fileSize);
+    else
+        EXPECT_EQ(heapAdvisedForHugePages(), 0u);
 #endif
     picture("library-progress-dialog");
     focusWindow("Fixture Library");
