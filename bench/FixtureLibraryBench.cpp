@@ -1120,8 +1120,8 @@ int WriteLibraryOnly(int argc, char **argv)
     return 0;
 }
 
-// --write-show=PATH: copies the show of three types the road BM_ShowOpenedAtStart opens to PATH, for a start of
-// the real program that opens it, and runs nothing else.
+// --write-show=PATH: copies the show of three types the road BM_ShowOpenedAtStart opens to PATH, for a start
+// of the real program that opens it, and runs nothing else.
 int WriteShowOnly(int argc, char **argv)
 {
     const std::string path = Argument(argc, argv, "write-show").value_or("");

@@ -63,8 +63,9 @@ bool HeapMayGrowInHugePages()
     // The sanitizers' allocators stand in for the C library's: its heap is not where the objects are.
     return false;
 #else
-    static const bool allowed = SystemHugePageMode() != HugePageMode::Never &&
-                                !UsersOwnHeapSetting(std::getenv("GLIBC_TUNABLES"), std::getenv("MALLOC_TOP_PAD_"));
+    static const bool allowed =
+        SystemHugePageMode() != HugePageMode::Never &&
+        !UsersOwnHeapSetting(std::getenv("GLIBC_TUNABLES"), std::getenv("MALLOC_TOP_PAD_"));
     return allowed;
 #endif
 }
@@ -78,7 +79,8 @@ char *HeapEnd()
 
 void AdviseHugePages(void *data, std::size_t size)
 {
-    if (!data || size < kHugePage || !HeapMayGrowInHugePages() || SystemHugePageMode() != HugePageMode::Advised)
+    if (!data || size < kHugePage || !HeapMayGrowInHugePages() ||
+        SystemHugePageMode() != HugePageMode::Advised)
         return;
     const auto from = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
     const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);

@@ -180,7 +180,8 @@ HRESULT ReadWhole(IStream *stream, std::vector<BYTE> &bytes)
         return hr;
     if (stat.cbSize > 0xFFFFFFFFu)
         return STG_E_DOCFILECORRUPT;
-    // Tens of megabytes for a large library: in huge pages, rather than a page fault for every four kilobytes.
+    // Tens of megabytes for a large library: in huge pages, rather than a page fault for every four
+    // kilobytes.
     bytes.reserve(static_cast<std::size_t>(stat.cbSize));
     AdviseHugePages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(stat.cbSize));

@@ -179,8 +179,8 @@ TEST_F(ProgramTest, TheProgramRunsAsTheProcessItsLauncherStartedAndHandsOnTheUse
     // The bus "command" writes the environment it was started with and ends, so the program finds no bus.
     const std::string seen = runtime.file("bus-environment");
     const std::string bus = runtime.file("bus");
-    WriteFile(bus, "#!/bin/sh\ncat /proc/$$/environ > '" + seen + ".part' && mv '" + seen + ".part' '" + seen +
-                       "'\n");
+    WriteFile(bus, "#!/bin/sh\ncat /proc/$$/environ > '" + seen + ".part' && mv '" + seen + ".part' '" +
+                       seen + "'\n");
     ASSERT_EQ(chmod(bus.c_str(), 0755), 0);
     struct Case
     {
@@ -219,24 +219,22 @@ TEST_F(ProgramTest, TheProgramRunsAsTheProcessItsLauncherStartedAndHandsOnTheUse
 
         // The variables the bus command was started with: each the user gave, as they gave it.
         ASSERT_TRUE(waitForText(seen, "=")) << ReadFile(own.file("err"));
-        std::map<std::string, std::string> started;
-        const std::string environment = ReadFile(seen);
-        for (std::size_t at = 0; at < environment.size();)
-        {
-            const std::size_t end = std::min(environment.find('\0', at), environment.size());
-            const std::string entry = environment.substr(at, end - at);
-            started[entry.substr(0, entry.find('='))] = entry.substr(std::min(entry.find('='), entry.size()));
-            at = end + 1;
-        }
-        const std::string given = ReadFile(process + "/environ");
-        std::map<std::string, std::string> launched;
-        for (std::size_t at = 0; at < given.size();)
-        {
-            const std::size_t end = std::min(given.find('\0', at), given.size());
-            const std::string entry = given.substr(at, end - at);
-            launched[entry.substr(0, entry.find('='))] = entry.substr(std::min(entry.find('='), entry.size()));
-            at = end + 1;
-        }
+        // NAME -> "=value" of a NUL-separated environment.
+        const auto variables = [](const std::string &environment) {
+            std::map<std::string, std::string> named;
+            for (std::size_t at = 0; at < environment.size();)
+            {
+                const std::size_t end = std::min(environment.find('\0', at), environment.size());
+                const std::string entry = environment.substr(at, end - at);
+                named[entry.substr(0, entry.find('='))] =
+                    entry.substr(std::min(entry.find('='), entry.size()));
+                at = end + 1;
+            }
+            return named;
+        };
+        std::map<std::string, std::string> started = variables(ReadFile(seen));
+        // What the launcher gave the program, as the kernel keeps it for the process.
+        const std::map<std::string, std::string> launched = variables(ReadFile(process + "/environ"));
         EXPECT_EQ(launched.count("GLIBC_TUNABLES"), c.tunables.empty() ? 0u : 1u);
         if (c.tunables.empty())
             EXPECT_EQ(started.count("GLIBC_TUNABLES"), 0u) << started["GLIBC_TUNABLES"];
@@ -264,7 +262,8 @@ TEST_F(ProgramTest, TheProgramRunsUnderValgrind)
     ASSERT_TRUE(program.Started());
     // valgrind runs the program many times slower than it runs alone.
     EXPECT_EQ(program.Wait(600s), 0) << ReadFile(runtime.file("err"));
-    EXPECT_EQ(ReadFile(runtime.file("err")).find("cannot run"), std::string::npos) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(ReadFile(runtime.file("err")).find("cannot run"), std::string::npos)
+        << ReadFile(runtime.file("err"));
     const std::string log = ReadFile(bootLog());
     EXPECT_NE(log.find("Start Install: "), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with("ZAFFrameWork::Cleanup\r\n")) << log;

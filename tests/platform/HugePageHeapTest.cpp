@@ -155,8 +155,9 @@ TEST(HugePageHeapTest, TheHeapGrowsInOneAdvisedStepWhileTheWorkMakesItsObjects)
     EXPECT_LT(grewBy, kExpected / 4);
 }
 
-// A file's bytes read whole into one large block: the block is advised for huge pages before they are written,
-// on a system that gives huge pages to memory that asks (and not for a sanitizer's heap or a user's own).
+// A file's bytes read whole into one large block: the block is advised for huge pages before they are
+// written, on a system that gives huge pages to memory that asks (and not for a sanitizer's heap or a user's
+// own).
 TEST(HugePageHeapTest, ALargeBlockIsAdvisedForHugePagesBeforeItIsWritten)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
