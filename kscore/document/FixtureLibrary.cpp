@@ -60,8 +60,9 @@ constexpr DWORD kTypesReadBetweenProgress = 16;
 // order; making their stream once, to know what the file holds, the rest.
 constexpr std::uint64_t kReadShare = 75;
 constexpr std::uint64_t kOrderShare = 8;
-// What the types taken hold in memory for each byte of their stream, about: a type of a dozen attributes is
-// a few hundred bytes in the file and some 3.5 kB once taken.
+// What the types taken hold in memory for each byte of their stream, with room to spare: a type of a dozen
+// attributes is some 570 bytes in the file and 3.5 kB once taken, six times as much. What the heap's step
+// leaves unused is never touched and takes no memory.
 constexpr std::size_t kTakenBytesPerStreamByte = 12;
 
 // A count as a user reads it: 40,000.
