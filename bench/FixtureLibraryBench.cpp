@@ -22,7 +22,7 @@
 //   first use; the file must stay as it was. The files are written once by the program's own writer;
 //   `--write-library=PATH
 //   [--types=N]` writes one of N types (40,000 unless told) for a start of the real program, and runs
-//   nothing.
+//   nothing; `--write-show=PATH` so writes the show of three types BM_ShowOpenedAtStart opens.
 //
 // The user's road, from the state the program is in after a start with the library (the library document
 // opened from its file, its types not taken, a new show made), each also with an empty library ("empty"):
@@ -35,8 +35,10 @@
 //   a heap as the program's is after a start. The time is the road's own, measured there; the start is not
 //   counted, and the CPU column is the benchmark's, which only waits.
 //
-// The benchmark, and every round, starts as the program starts (RestartWithHugePageHeap), its heap as the
-// program's.
+// The benchmark, and every round, starts as the program starts: once, with the environment it was given, the
+// library's taking growing the heap in huge pages as in the program (HugePageHeapGrowth). The figures with
+// that growth left out are those of a run whose GLIBC_TUNABLES holds glibc.malloc.hugetlb=0 (a heap the user
+// set up themself is left as they set it).
 //
 // What a Release build must hold at 40,000 types: the start within a second of an empty library's and no
 // worse than n log n; a change on disk within 5 s; each window opened and
@@ -61,7 +63,6 @@
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "kscore/views/LightLibraryView.h"
 #include "platform/AtomicFile.h"
-#include "platform/HugePageHeap.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
@@ -1119,15 +1120,36 @@ int WriteLibraryOnly(int argc, char **argv)
     return 0;
 }
 
+// --write-show=PATH: copies the show of three types the road BM_ShowOpenedAtStart opens to PATH, for a start
+// of the real program that opens it, and runs nothing else.
+int WriteShowOnly(int argc, char **argv)
+{
+    const std::string path = Argument(argc, argv, "write-show").value_or("");
+    if (path.empty())
+        return -1;
+    const std::string &show = ShowOfThreeTypes();
+    std::error_code error;
+    if (show.empty() ||
+        !std::filesystem::copy_file(show, path, std::filesystem::copy_options::overwrite_existing, error))
+    {
+        std::fprintf(stderr, "the show of three types was not written to %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("%s: a show of three types\n", path.c_str());
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
-    // The benchmark, and each round of a road measure, starts as the program starts: its heap as the
-    // program's.
-    RestartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application("fixturelibrarybench");
     if (const int written = WriteLibraryOnly(argc, argv); written >= 0)
         return written;
+    if (const int written = WriteShowOnly(argc, argv); written >= 0)
+    {
+        FolderHeld().reset();
+        return written;
+    }
     if (const int road = RoadOnly(argc, argv); road >= 0)
         return road;
     benchmark::Initialize(&argc, argv);

@@ -6,7 +6,6 @@
 #include "host/XHResult.h"
 #include "platform/ComRuntime.h"
 #include "platform/CommandLine.h"
-#include "platform/HugePageHeap.h"
 #include "platform/SanitizerSettings.h"
 #include "zaf/interfaces/ZafIds.h"
 
@@ -15,8 +14,6 @@
 
 int main(int argc, char **argv)
 {
-    // First of all the program does: the restart leaves nothing of this start behind.
-    RestartWithHugePageHeap(argv);
     SetCommandLineFromArgs(argc, argv);
     OleInitialize(nullptr);
     int result = 1;

@@ -2,6 +2,7 @@
 
 #include "kscore/lib/adjust/ItemChangeRelay.h"
 #include "kscore/model/FixtureClass.h"
+#include "platform/HugePageHeap.h"
 
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/BinStreamClassObjects.h"
@@ -59,6 +60,10 @@ constexpr DWORD kTypesReadBetweenProgress = 16;
 // order; making their stream once, to know what the file holds, the rest.
 constexpr std::uint64_t kReadShare = 75;
 constexpr std::uint64_t kOrderShare = 8;
+// What the types taken hold in memory for each byte of their stream, with room to spare: a type of a dozen
+// attributes is some 570 bytes in the file and 3.5 kB once taken, six times as much. What the heap's step
+// leaves unused is never touched and takes no memory.
+constexpr std::size_t kTakenBytesPerStreamByte = 12;
 
 // A count as a user reads it: 40,000.
 std::string Counted(std::uint64_t n)
@@ -176,6 +181,10 @@ HRESULT ReadWhole(IStream *stream, std::vector<BYTE> &bytes)
         return hr;
     if (stat.cbSize > 0xFFFFFFFFu)
         return STG_E_DOCFILECORRUPT;
+    // Tens of megabytes for a large library: in huge pages, rather than a page fault for every four
+    // kilobytes.
+    bytes.reserve(static_cast<std::size_t>(stat.cbSize));
+    AdviseHugePages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(stat.cbSize));
     std::size_t done = 0;
     while (done < bytes.size())
@@ -417,6 +426,9 @@ void FixtureLibrary::take()
     const std::shared_ptr<PendingStream> pending = mPending;
     // A call from within the progress of a taking under way (the window system served meanwhile) takes the
     // rest itself, showing nothing: what called it must find the library whole.
+    // The types' memory is taken from the heap in steps of about what they need, in huge pages: a page fault
+    // for each four kilobytes of it cost more than making the types.
+    const HugePageHeapGrowth heap(pending->bytes.size() * kTakenBytesPerStreamByte);
     std::unique_ptr<WorkProgress> progress;
     if (!pending->shown && mProgressMaker)
         progress = mProgressMaker();
@@ -487,6 +499,7 @@ bool FixtureLibrary::prepareTypes(PendingStream &pending, WorkProgress *progress
         if (manufacturer < pending.lastManufacturer)
             pending.asMade = false;
         pending.ordered[manufacturer].push_back(type);
+        HugePageHeapGrowth::Keep();
         pending.lastManufacturer = std::move(manufacturer);
         if (const GUID *id = IdOf(type.get()); id && !pending.ids.insert(*id).second)
             pending.repeated = true;
@@ -527,6 +540,7 @@ bool FixtureLibrary::appendTypes(PendingStream &pending, WorkProgress *progress)
         while (pending.appendIndex < pending.appendAt->second.size())
         {
             mTypes->Append(pending.appendAt->second[pending.appendIndex++].get());
+            HugePageHeapGrowth::Keep();
             if (progress && ++pending.next % kTypesBetweenProgress == 0)
             {
                 CountedProgress(*progress, {}, kReadShare, kOrderShare)
@@ -574,6 +588,7 @@ bool FixtureLibrary::readTypes(PendingStream &pending, WorkProgress *progress, O
             if (FAILED(hr))
                 return false;
             ++pending.next;
+            HugePageHeapGrowth::Keep();
             if (COMPtr<IFixtureClass> type = QueryAs<IFixtureClass>(item.get());
                 type && pending.taken.insert(type.get()).second)
                 pending.types.push_back(std::move(type));

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -168,72 +169,106 @@ TEST_F(ProgramTest, ABareDashIsSkipped)
     EXPECT_EQ(program.Wait(), 0);
 }
 
-// The program takes its heap in huge pages by starting itself once more with the C library's setting, as the
-// same process (the id its starter waits for), before anything of it runs: the running program's heap is
-// marked for huge pages. A setting of the user's own stays in the variable, and a value of theirs for this
-// one stands. A sanitizer's heap never reads the setting, and a system without huge pages has none to give:
-// no restart then.
-TEST_F(ProgramTest, TheProgramsHeapIsInHugePagesAndTheUsersOwnSettingsStay)
+// The program starts once: the process its launcher started (the id posix_spawn gave) is the one that shows
+// the main window and writes it in the boot log, under the program's own name, and what the program starts
+// (here the desktop's message bus, which the show class asks as it starts, reached through an address that
+// runs a command of the test's) gets the environment the user gave the program: no setting of the C library's
+// that the user did not give, and theirs as they gave it.
+TEST_F(ProgramTest, TheProgramRunsAsTheProcessItsLauncherStartedAndHandsOnTheUsersEnvironment)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    const bool restarts = false;
-#else
-    std::ifstream system("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string offered;
-    std::getline(system, offered);
-    const bool restarts = !offered.empty() && offered.find("[never]") == std::string::npos;
-#endif
+    // The bus "command" writes the environment it was started with and ends, so the program finds no bus.
+    const std::string seen = runtime.file("bus-environment");
+    const std::string bus = runtime.file("bus");
+    WriteFile(bus, "#!/bin/sh\ncat /proc/$$/environ > '" + seen + ".part' && mv '" + seen + ".part' '" +
+                       seen + "'\n");
+    ASSERT_EQ(chmod(bus.c_str(), 0755), 0);
     struct Case
     {
+        // What the user gave the program besides the runner's own: NAME=value, or a bare NAME for none.
         std::string given;
-        // What the variable starts with in the running program (the C library shortens what it shows of it
-        // to its first setting); the heap in huge pages.
-        std::string runningFrom;
-        bool hugePages;
+        // GLIBC_TUNABLES as the bus must see it; empty: not at all.
+        std::string tunables;
     };
     const Case cases[] = {
-        {"GLIBC_TUNABLES", restarts ? "glibc.malloc.hugetlb=1" : "", restarts},
-        {"GLIBC_TUNABLES=glibc.malloc.tcache_count=0", "glibc.malloc.tcache_count=0", restarts},
-        {"GLIBC_TUNABLES=glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0", false},
+        {"GLIBC_TUNABLES", ""},
+        {"GLIBC_TUNABLES=glibc.malloc.tcache_count=0", "glibc.malloc.tcache_count=0"},
+        {"GLIBC_TUNABLES=glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0"},
     };
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.given);
         TempDir own("runtime");
-        Program program(folder.path(), own.path(), {}, own.file("err"), {}, {c.given});
-        ASSERT_TRUE(waitForText(program_runner::bootLogOf(own.path()), "Showing main window\r\n"))
-            << ReadFile(own.file("err"));
+        fs::remove(seen);
+        const std::vector<std::string> changes = {c.given, "DBUS_SESSION_BUS_ADDRESS=unixexec:path=" + bus};
+        Program program(folder.path(), own.path(), {}, own.file("err"), {}, changes);
+        ASSERT_TRUE(program.Started());
+        const std::string log = program_runner::bootLogOf(own.path());
+        ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(own.file("err"));
         const std::string process = "/proc/" + std::to_string(program.Pid());
-        // The environment the running program was started with, NUL-separated.
-        const std::string environment = ReadFile(process + "/environ");
-        std::string running;
-        for (std::size_t at = 0; at < environment.size();)
+        // The process the launcher got is the program by its own name and file, and it is the one that holds
+        // the boot log open and wrote the main window's line in it.
+        EXPECT_EQ(ReadFile(process + "/comm"), "kestrane\n");
+        EXPECT_EQ(fs::read_symlink(process + "/exe"), fs::canonical(folder.file("kestrane")));
+        bool holdsLog = false;
+        for (const fs::directory_entry &open : fs::directory_iterator(process + "/fd"))
         {
-            const std::size_t end = std::min(environment.find('\0', at), environment.size());
-            if (const std::string entry = environment.substr(at, end - at);
-                entry.starts_with("GLIBC_TUNABLES="))
-                running = entry.substr(std::string("GLIBC_TUNABLES=").size());
-            at = end + 1;
+            std::error_code error;
+            holdsLog = holdsLog || fs::read_symlink(open.path(), error) == fs::canonical(log);
         }
-        EXPECT_TRUE(running.starts_with(c.runningFrom)) << running;
-        EXPECT_EQ(running.empty(), c.runningFrom.empty()) << running;
-        // The heap's mappings, each with the flags the kernel keeps for it ("hg": huge pages asked for).
-        std::istringstream maps(ReadFile(process + "/smaps"));
-        bool inHeap = false;
-        bool hugePages = false;
-        for (std::string line; std::getline(maps, line);)
-        {
-            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-                line.find('-') < line.find(' '))
-                inHeap = line.ends_with("[heap]");
-            else if (inHeap && line.starts_with("VmFlags:") && (line + " ").find(" hg ") != std::string::npos)
-                hugePages = true;
-        }
-        EXPECT_EQ(hugePages, c.hugePages);
+        EXPECT_TRUE(holdsLog);
+
+        // The variables the bus command was started with: each the user gave, as they gave it.
+        ASSERT_TRUE(waitForText(seen, "=")) << ReadFile(own.file("err"));
+        // NAME -> "=value" of a NUL-separated environment.
+        const auto variables = [](const std::string &environment) {
+            std::map<std::string, std::string> named;
+            for (std::size_t at = 0; at < environment.size();)
+            {
+                const std::size_t end = std::min(environment.find('\0', at), environment.size());
+                const std::string entry = environment.substr(at, end - at);
+                named[entry.substr(0, entry.find('='))] =
+                    entry.substr(std::min(entry.find('='), entry.size()));
+                at = end + 1;
+            }
+            return named;
+        };
+        std::map<std::string, std::string> started = variables(ReadFile(seen));
+        // What the launcher gave the program, as the kernel keeps it for the process.
+        const std::map<std::string, std::string> launched = variables(ReadFile(process + "/environ"));
+        EXPECT_EQ(launched.count("GLIBC_TUNABLES"), c.tunables.empty() ? 0u : 1u);
+        if (c.tunables.empty())
+            EXPECT_EQ(started.count("GLIBC_TUNABLES"), 0u) << started["GLIBC_TUNABLES"];
+        else
+            EXPECT_EQ(started["GLIBC_TUNABLES"], "=" + c.tunables);
+        for (const auto &[name, value] : started)
+            if (!launched.contains(name))
+                ADD_FAILURE() << "the bus command got " << name << value << ", which the user did not give";
         program.Signal(SIGTERM);
         EXPECT_EQ(program.Wait(), 0) << ReadFile(own.file("err"));
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The program runs under valgrind (a sanitizer's build cannot): started by it, the program is the process
+// valgrind runs, which a program that started its own executable once more would leave for valgrind's tool
+// ("You cannot run ... directly"). An option that ends the program at once (-register) is enough to see it
+// installed its extensions and ended as it does alone.
+TEST_F(ProgramTest, TheProgramRunsUnderValgrind)
+{
+    const std::string valgrind = "/usr/bin/valgrind";
+    ASSERT_TRUE(fs::exists(valgrind)) << "valgrind is not installed (scripts/install-deps installs it)";
+    Program program(folder.path(), runtime.path(), {"-register"}, runtime.file("err"), {}, {},
+                    {valgrind, "-q", "--error-exitcode=0"});
+    ASSERT_TRUE(program.Started());
+    // valgrind runs the program many times slower than it runs alone.
+    EXPECT_EQ(program.Wait(600s), 0) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(ReadFile(runtime.file("err")).find("cannot run"), std::string::npos)
+        << ReadFile(runtime.file("err"));
+    const std::string log = ReadFile(bootLog());
+    EXPECT_NE(log.find("Start Install: "), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with("ZAFFrameWork::Cleanup\r\n")) << log;
+}
+#endif
 
 // A picture beside the program (a 2 by 2 Windows bitmap of 24-bit pixels) is shown as the core's splash
 // while the core loads; without it there is no splash.

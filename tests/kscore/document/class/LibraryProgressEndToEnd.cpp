@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,26 @@ protected:
         writeLibrary(names, makers);
     }
 
+    // How much of the program's heap the kernel keeps marked for huge pages ("hg"), in bytes.
+    std::size_t heapAdvisedForHugePages() const
+    {
+        std::istringstream maps(ReadFile("/proc/" + std::to_string(program->Pid()) + "/smaps"));
+        bool inHeap = false;
+        std::size_t size = 0;
+        std::size_t advised = 0;
+        for (std::string line; std::getline(maps, line);)
+        {
+            if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                line.find('-') < line.find(' '))
+                inHeap = line.ends_with("[heap]");
+            else if (inHeap && line.starts_with("Size:"))
+                size = std::stoull(line.substr(5)) * 1024;
+            else if (inHeap && line.starts_with("VmFlags:") && (line + " ").find(" hg ") != std::string::npos)
+                advised += size;
+        }
+        return advised;
+    }
+
     // Polls the X server until the window of that exact title shows; where it stands then (empty when it
     // did not show within the time).
     static QRect awaitWindow(const std::string &title, std::chrono::milliseconds limit)
@@ -65,6 +87,9 @@ TEST_F(LibraryProgressEndToEnd,
         << ReadFile(bootLog());
     ASSERT_TRUE(within(20s, [&] { return fs::exists(userLibrary()); }));
     const std::string written = ReadFile(userLibrary());
+    // At the start no more of the heap asks for huge pages than the library file's bytes read whole.
+    const std::size_t fileSize = fs::file_size(userLibrary());
+    EXPECT_LE(heapAdvisedForHugePages(), fileSize);
 
     // Setup, then Fixture Library... chosen with the keys; the program is not waited for after the Return, as
     // it holds its window from then on until the types are taken.
@@ -89,6 +114,17 @@ TEST_F(LibraryProgressEndToEnd,
     const QRect library = settled("Fixture Library");
     ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
     EXPECT_TRUE(groupListsAType(library, 0));
+    // The types' memory was taken in huge pages, where the system gives them to memory that asks (a system
+    // that gives them to all memory needs no asking; a sanitizer's heap is not the C library's).
+    // The types hold many times the bytes of their file: the heap they were made in asks for huge pages.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    EXPECT_EQ(heapAdvisedForHugePages(), 0u);
+#else
+    if (ReadFile("/sys/kernel/mm/transparent_hugepage/enabled").find("[madvise]") != std::string::npos)
+        EXPECT_GE(heapAdvisedForHugePages(), 4 * fileSize);
+    else
+        EXPECT_EQ(heapAdvisedForHugePages(), 0u);
+#endif
     picture("library-progress-dialog");
     focusWindow("Fixture Library");
     ASSERT_TRUE(focusedKey("alt+n"));
