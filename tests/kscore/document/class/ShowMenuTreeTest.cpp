@@ -167,9 +167,14 @@ TEST_F(ShowMenuTreeTest, TheRegisteredClassHoldsTheSixtyEntriesInOrderWithTheirA
         ASSERT_EQ(commands()->GetCommand(id, command.put()), S_OK);
         DWORD message = 0;
         commands()->GetMessageId(id, &message);
+        // Once the core's entry has run in this program (as it has in the running program), the view
+        // classes it registered add their own commands as a show class registers, each under its view's
+        // category. The class's own are those of its category; one of its own filed under another would be
+        // missing from the tree below.
+        if ((message & 0xFFFF0000) != category)
+            continue;
         DWORD accelerator = 0;
         command->GetAccelerator(&accelerator);
-        EXPECT_EQ(message & 0xFFFF0000, category) << paths->paths[id];
         const int number = static_cast<int>(message & 0xFFFF);
         dump.push_back(row(paths->paths[id], number, accelerator & 0xFFFF, accelerator >> 16));
     }
