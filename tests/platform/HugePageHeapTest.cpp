@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -107,8 +108,11 @@ TEST(HugePageHeapTest, TheHeapGrowsInOneAdvisedStepWhileTheWorkMakesItsObjects)
 #endif
 
     constexpr std::size_t kExpected = 64u << 20;
-    constexpr std::size_t kMade = 16u << 20;
     constexpr std::size_t kObject = 1000;
+    // The work makes 16 MB more than the heap holds free, whatever the tests before left there (a large
+    // block freed raises the C library's mapping threshold, and the next such block stays in the heap), so
+    // that the heap must grow while the growth lives.
+    const std::size_t kMade = (16u << 20) + (libraryHeap ? mallinfo2().fordblks : 0);
     std::vector<std::unique_ptr<char[]>> objects;
     objects.reserve(kMade / kObject);
     char *const before = static_cast<char *>(sbrk(0));
