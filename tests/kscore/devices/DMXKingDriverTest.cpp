@@ -597,10 +597,15 @@ TEST(EnttecEndingOnPty, TheNextFramesFollowWholeMessagesOnly)
             thread.join();
             return bytes;
         }
-        std::size_t Size()
+        // How many of the messages read so far begin with these bytes.
+        std::size_t Messages(const std::vector<std::uint8_t> &head)
         {
             std::lock_guard<std::mutex> guard(lock);
-            return bytes.size();
+            std::size_t count = 0;
+            for (auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
+                 at != bytes.end(); at = std::search(at + 1, bytes.end(), head.begin(), head.end()))
+                ++count;
+            return count;
         }
         std::atomic<bool> done{false};
         std::mutex lock;
@@ -647,10 +652,12 @@ TEST(EnttecEndingOnPty, TheNextFramesFollowWholeMessagesOnly)
         DMXKingDriverOutNode next(kPort, DMXKingDriver::OpenWidgetPort, log.Log());
         next.SetOutput(0, 0x32);
         next.Start();
-        const std::size_t before = reader->Size();
+        // Waited for by the next program's own messages (their level byte 0x32; no data byte is ever a
+        // message's start, 0x7E): on a busy machine the reader may not yet have read what the widget had
+        // taken, so a count of bytes would be met by those.
         EXPECT_TRUE(Eventually([&] {
             next.Transmit();
-            return reader->Size() >= before + 3 * 518;
+            return reader->Messages({0x7E, 0x06, 0x01, 0x02, 0x00, 0x32}) >= 3;
         })) << c.name;
         next.Stop();
         const std::vector<std::uint8_t> stream = reader->Finish();
