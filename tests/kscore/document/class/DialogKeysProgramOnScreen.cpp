@@ -50,8 +50,6 @@ struct StoredMacro
 class DialogKeysProgramOnScreen : public StoredChangesOnScreen
 {
 protected:
-    // The plan's origin (the show's window filling the frame).
-    static constexpr QPoint kPlanOrigin{585, 466};
     // The design view's cue list: a cell of Q1's row.
     static constexpr QPoint kFirstCueCell{608, 194};
     // The text typed into each dialog's field, Ctrl+Tab between its two parts.
@@ -65,12 +63,7 @@ protected:
     void writeShows()
     {
         for (const std::string &path : {a(), b()})
-            writeShow(path, 2, true, {255, 128}, [](KestraneDocument &show) {
-                COMPtr<DrawingItem> text(new TextItem);
-                static_cast<TextItem *>(text.get())->SetText("Stage left");
-                text->PointsMutable() = {{-1.0, 0.5}, {1.0, -0.5}};
-                show.Drawing()->AddItem(text.get(), false);
-            });
+            writeShow(path, 2, true, {255, 128}, AddTextBox);
     }
     // The program started with a and b, a in front filling the frame.
     void startWithBoth()
@@ -88,16 +81,6 @@ protected:
         program.reset();
     }
 
-    // Tools, Macros, and the entry that many steps down the submenu (0 Stop Recording, 1 Message...).
-    bool macroCommand(int downSteps)
-    {
-        if (!clickMenu(kToolsTitle))
-            return false;
-        std::string keys = "Down Right";
-        for (int i = 0; i < downSteps; ++i)
-            keys += " Down";
-        return key(keys + " Return");
-    }
     // Tools, Macros, Message...: the dialog, its field holding the keyboard.
     bool openMacroMessage() { return macroCommand(1) && windowShows("Macro Message", 300) && settle(); }
     // Tab from the message's field to OK, Return on it.
@@ -114,7 +97,7 @@ protected:
     // holding the keyboard, and Tab twice to the Notes.
     bool openCueNotes()
     {
-        if (!click(kDesignTabX, kTabY) || !settle())
+        if (!click(kDesignTabX, kTabStripY) || !settle())
             return false;
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -125,50 +108,7 @@ protected:
         }
         return false;
     }
-    // The Lighting Plan tab, a right click on the text box at the plan's origin and its menu's one entry,
-    // Edit Text...: the dialog, its text holding the keyboard.
-    bool openEditText()
-    {
-        if (!click(kPlanTabX, kTabY) || !settle())
-            return false;
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            if (!contextMenu(kPlanOrigin, "dialog-keys-text-menu"))
-                return false;
-            if (key("Down Return") && windowShows("Edit Text", 100))
-                return settle();
-        }
-        return false;
-    }
 
-    static std::string CueNotes(KestraneDocument &show)
-    {
-        COMPtr<IContainer> cues;
-        COMPtr<ICueInformation> information;
-        ORX::String text;
-        if (!show.GetCueManager() || FAILED(show.GetCueManager()->GetCues(cues.put())) || !cues ||
-            FAILED(cues->GetItemAs(0, ICueInformation::iid, information.putVoid())) || !information)
-            return "(no cue)";
-        information->GetNotes(&text);
-        return text.narrow();
-    }
-    static std::string PlanText(KestraneDocument &show)
-    {
-        for (const COMPtr<DrawingItem> &item : show.Drawing()->Items())
-            if (const auto *text = dynamic_cast<const TextItem *>(item.get()))
-                return text->Text().narrow();
-        return "(no text)";
-    }
-    static std::string Director(KestraneDocument &show)
-    {
-        COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(static_cast<IKestraneDocument *>(&show));
-        COMPtr<IAdjuster> adjuster;
-        ORX::String text;
-        if (!site || site->GetAdjuster(ShowPropertiesDialog::kDirectorAdjuster, adjuster.put()) != S_OK ||
-            !adjuster || FAILED(adjuster->GetText(&text)))
-            return "(no text)";
-        return text.narrow();
-    }
     static std::vector<StoredMacro> Macros(KestraneDocument &show)
     {
         std::vector<StoredMacro> found;
@@ -300,7 +240,7 @@ TEST_F(DialogKeysProgramOnScreen, CtrlTabInADialogsTextTypesATabAndTheNextComman
     const std::vector<Case> cases = {
         {"the cue sheet's Notes", [&] { return openCueNotes(); },
          [&] { return focusedKey("Tab") && keysUntilGone("Q1 Properties", "Return"); }, CueNotes, tabbed},
-        {"the plan's Edit Text", [&] { return openEditText(); },
+        {"the plan's Edit Text", [&] { return openEditText("dialog-keys-text-menu"); },
          [&] {
              return clickInDialog("Edit Text", 328, 201, 242, 187) &&
                     within(20s, [] { return visibleNamed("Edit Text") == 0; });
@@ -308,7 +248,7 @@ TEST_F(DialogKeysProgramOnScreen, CtrlTabInADialogsTextTypesATabAndTheNextComman
          PlanText, tabbed},
         // Back on the design view, whose menu bar has the Tools menu where the test clicks it.
         {"the Macro Message",
-         [&] { return click(kDesignTabX, kTabY) && settle() && startRecording() && openMacroMessage(); },
+         [&] { return click(kDesignTabX, kTabStripY) && settle() && startRecording() && openMacroMessage(); },
          [&] { return okMacroMessage() && stopIntoKeyBox("Tabbed") && keysUntilGone("New Macro", "Return"); },
          [](KestraneDocument &show) {
              const std::vector<StoredMacro> macros = Macros(show);

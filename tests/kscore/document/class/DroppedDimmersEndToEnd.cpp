@@ -35,18 +35,11 @@ constexpr BYTE kForty = 102;
 class DroppedDimmersEndToEnd : public LibraryOnScreen
 {
 protected:
-    // The main view's tab strip and its tabs; the Fixtures view's grid: the first row's top, the rows'
-    // height, the Channel and Dimmer columns; the row numbers and the tool bar's "1:1".
-    static constexpr int kTabStripY = 54;
-    static constexpr int kDesignTabX = 46;
-    static constexpr int kFixturesTabX = 325;
-    static constexpr int kFirstRowTop = 105;
-    static constexpr int kRowHeight = 19;
+    // The Fixtures view's grid: the Channel and Dimmer columns, and the tool bar's "1:1".
     static constexpr int kChannelLeft = 38;
     static constexpr int kChannelRight = 115;
     static constexpr int kDimmerLeft = 927;
     static constexpr int kDimmerRight = 1002;
-    static constexpr int kRowNumberX = 20;
     static constexpr int kOneToOneX = 89;
     static constexpr int kOneToOneY = 72;
 

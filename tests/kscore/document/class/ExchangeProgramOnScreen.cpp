@@ -47,8 +47,6 @@ protected:
     // first, Transfer To Vardelle, is while the cue list is empty).
     static constexpr const char *kImportMenu = "Down Down Down Right";
     static constexpr const char *kExportMenu = "Down Down Down Down Right";
-    static constexpr int kTabStripY = 54;
-    static constexpr int kFixturesTabX = 325;
     // The Fixtures view's own menu stands in the menu bar where the Window menu stood.
     static constexpr int kFixturesMenuTitle = 237;
 

@@ -35,7 +35,6 @@ protected:
     // In the 1280 x 900 frame: the main view's Lighting Plan tab, the menu bar's Lighting Plan title that
     // the plan brings, the Grid Setup button of the plan's tool bar, and a point of the plan's pane, whose
     // ground is pale yellow.
-    static constexpr int kTabStripY = 54;
     static constexpr int kPlanTabX = 245;
     static constexpr int kPlanTitle = 251;
     static constexpr int kGridSetupX = 16;

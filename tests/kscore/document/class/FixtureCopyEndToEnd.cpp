@@ -9,7 +9,6 @@
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
-#include "kscore/document/ContainerStreams.h"
 #include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
@@ -17,7 +16,7 @@
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/Storage.h"
-#include "zaf/client/BinStreamClassObjects.h"
+#include "tests/kscore/document/class/LibraryFiles.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <gtest/gtest.h>
@@ -107,19 +106,7 @@ protected:
         });
         // The show's types written in place of the ones the show wrote (its light's type alone).
         withShowClass([&](ZafCoreDocManager &) {
-            COMPtr<IStorage> file;
-            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr,
-                                     STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
-                      S_OK);
-            file->DestroyElement(u"LightLibrary");
-            {
-                COMPtr<IBinOutStream> stream;
-                ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), u"LightLibrary", stream.put()),
-                          S_OK);
-                ASSERT_EQ(stream->WriteUInt32(0), S_OK);
-                ASSERT_EQ(WriteContainer(mShowTypes.get(), stream.get()), S_OK);
-            }
-            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+            ASSERT_NO_FATAL_FAILURE(WriteShowTypes(path, mShowTypes.get()));
             mShowTypes.reset();
         });
     }

@@ -31,6 +31,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/devices/RemoteTestSupport.h"
 #include "tests/kscore/devices/ScriptedChooser.h"
+#include "tests/kscore/document/class/LibraryFiles.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/BinStruct.h"
@@ -208,12 +209,7 @@ protected:
         type->Name().SetText(ORX::String(name), true);
         type->SetGuid(kTypeId);
         ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
-        COMPtr<IStorage> file;
-        ASSERT_EQ(StgCreateDocfile(ORX::String(path).utf16(),
-                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                  S_OK);
-        ASSERT_TRUE(library.Write(file.get()));
-        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(program_driver::WriteLibraryFile(path, library));
     }
 
     // The names of the types of the library file, in order; empty when it does not read.
@@ -571,12 +567,7 @@ TEST_F(KestraneDocumentClassTest, TheLibrarysLongWorkShowsItsProgressBoxAndKeeps
             par->Name().SetText(ORX::String("Par 64"), true);
             ASSERT_EQ(library.AddFixtureClass(par.get()), S_OK);
             addTypes(library.GetFixtureClasses());
-            COMPtr<IStorage> file;
-            ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
-                                       STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                      S_OK);
-            ASSERT_TRUE(library.Write(file.get()));
-            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+            ASSERT_NO_FATAL_FAILURE(program_driver::WriteLibraryFile(libraryPath(), library));
         }
         else
             writeLibrary("Par 64");
@@ -1088,12 +1079,7 @@ TEST_F(KestraneDocumentClassTest, TheLibraryIsTakenWholeAtItsFirstUseByEveryRoad
             type->Manufacturer().SetText(ORX::String("Maker " + std::to_string(i % 4)), true);
             ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
         }
-        COMPtr<IStorage> file;
-        ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
-                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                  S_OK);
-        ASSERT_TRUE(library.Write(file.get()));
-        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(program_driver::WriteLibraryFile(libraryPath(), library));
     }
     const std::string written = ReadFile(libraryPath());
     const ino_t identity = fileIdentity(libraryPath());
@@ -1203,12 +1189,7 @@ TEST_F(KestraneDocumentClassTest, AShowsLightsTakeTheLibrarysTypeOfTheirIdHoweve
     {
         FixtureLibrary library;
         ASSERT_EQ(library.AddFixtureClass(typeAt(2).get()), S_OK);
-        COMPtr<IStorage> file;
-        ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
-                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                  S_OK);
-        ASSERT_TRUE(library.Write(file.get()));
-        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(program_driver::WriteLibraryFile(libraryPath(), library));
     }
 
     struct Case

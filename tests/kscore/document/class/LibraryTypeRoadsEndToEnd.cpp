@@ -14,7 +14,6 @@
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
 #include "host/documents/OpenDocumentsList.h"
-#include "kscore/document/ContainerStreams.h"
 #include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
@@ -23,10 +22,9 @@
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/module/ModuleEntry.h"
-#include "platform/Storage.h"
 #include "platform/com/COMPtr.h"
+#include "tests/kscore/document/class/LibraryFiles.h"
 #include "tests/zaf/client/TstDocument.h"
-#include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -73,17 +71,6 @@ void PrintTo(const RoadCase &c, std::ostream *out)
 class LibraryTypeRoadsEndToEnd : public TwoShowsOnScreen, public ::testing::WithParamInterface<RoadCase>
 {
 protected:
-    // The main view's tab strip and its tabs; the Fixtures view's row numbers, its first row and the rows'
-    // height, and its tool bar's "Share"; the Fixtures view's own menu stands where the Window menu stood.
-    static constexpr int kTabStripY = 54;
-    static constexpr int kDesignTabX = 46;
-    static constexpr int kFixturesTabX = 325;
-    static constexpr int kRowNumberX = 20;
-    static constexpr int kFirstRowTop = 105;
-    static constexpr int kRowHeight = 19;
-    static constexpr int kShareX = 26;
-    static constexpr int kShareY = 72;
-
     void SetUp() override
     {
         TwoShowsOnScreen::SetUp();
@@ -116,13 +103,8 @@ protected:
         {
             FixtureLibrary library;
             ASSERT_EQ(library.AddFixtureClass(spot(2).get()), S_OK);
-            COMPtr<IStorage> file;
-            ASSERT_EQ(
-                StgCreateDocfile(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
-                                 STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                S_OK);
-            ASSERT_TRUE(library.Write(file.get()));
-            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+            ASSERT_NO_FATAL_FAILURE(
+                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
         }
         manager->Shutdown();
         tstdoc::Application().manager.reset();
@@ -140,23 +122,11 @@ protected:
             ASSERT_EQ(show.SoftPatchFixtures(1, &dmx), S_OK);
         });
         withShowClass([&](ZafCoreDocManager &) {
-            COMPtr<IStorage> file;
-            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr,
-                                     STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
-                      S_OK);
-            file->DestroyElement(u"LightLibrary");
-            {
-                COMPtr<IContainer> types;
-                CreateContainer(types.put());
-                ASSERT_TRUE(types);
-                types->Append(static_cast<IFixtureClass *>(old.get()));
-                COMPtr<IBinOutStream> stream;
-                ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), u"LightLibrary", stream.put()),
-                          S_OK);
-                ASSERT_EQ(stream->WriteUInt32(0), S_OK);
-                ASSERT_EQ(WriteContainer(types.get(), stream.get()), S_OK);
-            }
-            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+            COMPtr<IContainer> types;
+            CreateContainer(types.put());
+            ASSERT_TRUE(types);
+            types->Append(static_cast<IFixtureClass *>(old.get()));
+            ASSERT_NO_FATAL_FAILURE(WriteShowTypes(path, types.get()));
         });
     }
 

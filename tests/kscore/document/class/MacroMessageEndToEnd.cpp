@@ -111,16 +111,6 @@ protected:
     static constexpr QPoint kMessageOk{92 + 25, 130 + 7};
     static constexpr QSize kMessageDialog{204, 151};
 
-    // Tools, Macros, and the entry that many steps down the submenu.
-    bool macroCommand(int downSteps)
-    {
-        if (!clickMenu(kToolsTitle))
-            return false;
-        std::string keys = "Down Right";
-        for (int i = 0; i < downSteps; ++i)
-            keys += " Down";
-        return key(keys + " Return");
-    }
     // The text typed into the field that has the keyboard, each line break the Return key, as a user types
     // it: each line typed and Return pressed on its own. What arrived is read from the box that shows it.
     bool typeLines(const std::string &text)

@@ -30,9 +30,7 @@ using namespace program_driver;
 class MacroViewPreviewEndToEnd : public ProgramOnScreen
 {
 protected:
-    // The show window's tab strip and its Fixtures tab, whose view offers File, Print Preview.
-    static constexpr int kTabStripY = 54;
-    static constexpr int kFixturesTabX = 325;
+    // The Fixtures tab's view offers File, Print Preview.
     // The Macro View's class, under which the show remembers where its window stood and whether it was open.
     static constexpr DWORD kMacroViewClass = 0x8000001F;
     // Where the first row of a Macro View's grid starts its text under the caption bar, how much of it a

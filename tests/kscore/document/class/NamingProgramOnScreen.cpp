@@ -50,8 +50,7 @@ std::string nameOf(IIndex *container, DWORD position)
 class NamingProgramOnScreen : public ProgramOnScreen
 {
 protected:
-    // The main view's tab strip, under the show's caption, and the Explorer tab on it.
-    static constexpr int kTabStripY = 54;
+    // The Explorer tab on the main view's tab strip.
     static constexpr int kExplorerTabX = 390;
     // A point inside the explorer's tree, below its folders.
     static constexpr int kTreeX = 60;

@@ -20,12 +20,12 @@
 #include "platform/FakeClock.h"
 #include "platform/FakeUdpSocket.h"
 #include "platform/OpenDocumentFiles.h"
-#include "platform/Storage.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/TPrintout.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/document/class/LibraryFiles.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/DocumentOfFile.h"
@@ -102,12 +102,7 @@ protected:
         COMPtr<FixtureClass> type(new FixtureClass);
         type->Name().SetText(ORX::String("Dimmer 2k"), true);
         ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
-        COMPtr<IStorage> file;
-        ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
-                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                  S_OK);
-        ASSERT_TRUE(library.Write(file.get()));
-        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(program_driver::WriteLibraryFile(libraryPath(), library));
     }
     // The library's class and the show's, registered with the manager as the program registers them; the
     // library is opened then.

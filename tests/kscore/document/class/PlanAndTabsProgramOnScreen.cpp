@@ -40,8 +40,7 @@ constexpr QRgb kPlanGround = 0xFFFFFFE6;
 class PlanAndTabsProgramOnScreen : public ProgramOnScreen
 {
 protected:
-    // The main view's tab strip once the show fills a 1280 x 900 frame, and its Lighting Plan tab.
-    static constexpr int kTabStripY = 54;
+    // The Lighting Plan tab on the main view's tab strip once the show fills a 1280 x 900 frame.
     static constexpr int kPlanTabX = 245;
     // A point of the plan's pane, away from its side panel and tools.
     static constexpr int kPlanX = 500;

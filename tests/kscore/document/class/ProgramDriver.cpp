@@ -10,6 +10,7 @@
 #include "kscore/model/FixtureClass.h"
 #include "kscore/module/ModuleEntry.h"
 #include "platform/FakeUdpSocket.h"
+#include "tests/kscore/document/class/LibraryFiles.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
@@ -487,6 +488,16 @@ bool ProgramOnScreen::fileCommand(int downSteps)
     return key(keys + "Return");
 }
 
+bool ProgramOnScreen::macroCommand(int downSteps)
+{
+    if (!clickMenu(kToolsTitle))
+        return false;
+    std::string keys = "Down Right";
+    for (int i = 0; i < downSteps; ++i)
+        keys += " Down";
+    return key(keys + " Return");
+}
+
 std::vector<std::string> ProgramOnScreen::visibleIds()
 {
     std::vector<std::string> ids;
@@ -891,12 +902,8 @@ void ProgramOnScreen::writeLibrary(const std::vector<std::string> &dimmerNames,
                 type->Manufacturer().SetText(ORX::String(manufacturers[k]), DWORD{0});
             ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK) << dimmerNames[k];
         }
-        COMPtr<IStorage> file;
-        ASSERT_EQ(StgCreateDocfile(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
-                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                  S_OK);
-        ASSERT_TRUE(library.Write(file.get()));
-        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        ASSERT_NO_FATAL_FAILURE(
+            program_driver::WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
     }
     manager->Shutdown();
     tstdoc::Application().manager.reset();

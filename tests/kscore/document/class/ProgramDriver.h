@@ -90,6 +90,17 @@ protected:
     static constexpr int kToolsTitle = 290;
     static constexpr int kShowTitle = 378;
     static constexpr const char *kArtNetSpec = "ART-NET-OUTPUT, 0, 0, 0";
+    // A show's window filling the frame: the main view's tab strip under its caption and the tabs' places on
+    // it; the Fixtures view's row numbers, its first row's top and the rows' height, and its tool bar's
+    // "Share".
+    static constexpr int kTabStripY = 54;
+    static constexpr int kDesignTabX = 46;
+    static constexpr int kFixturesTabX = 325;
+    static constexpr int kRowNumberX = 20;
+    static constexpr int kFirstRowTop = 105;
+    static constexpr int kRowHeight = 19;
+    static constexpr int kShareX = 26;
+    static constexpr int kShareY = 72;
 
     void SetUp() override;
     void TearDown() override;
@@ -183,6 +194,8 @@ protected:
 
     // File, and the entry that many steps down the menu.
     bool fileCommand(int downSteps);
+    // Tools, Macros, and the entry that many steps down its submenu (0 Stop Recording, 1 Message...).
+    bool macroCommand(int downSteps);
     // File, and the entry that many steps down the menu, whose file dialog takes the path: typed into its
     // name field (clicked first, so that the keys reach it; tried again until the field shows text) and
     // Return.

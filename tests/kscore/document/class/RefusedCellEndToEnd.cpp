@@ -37,18 +37,12 @@ constexpr BYTE kForty = 102;
 class RefusedCellEndToEnd : public ProgramOnScreen
 {
 protected:
-    // The main view's tab strip and its tabs; the Fixtures view's grid once the show fills a 1280 x 900
-    // frame: the first row's top, the rows' height and the Dimmer column's right edge.
-    static constexpr int kTabStripY = 54;
-    static constexpr int kFixturesTabX = 325;
-    static constexpr int kFirstRowTop = 105;
-    static constexpr int kRowHeight = 19;
+    // The Fixtures view's Dimmer column's right edge once the show fills a 1280 x 900 frame.
     static constexpr int kDimmerRight = 1002;
     // The Patch tab, whose grid has its rows where the Fixtures grid has them, and its Dimmer column's right
-    // edge; the design view's tab.
+    // edge.
     static constexpr int kPatchTabX = 178;
     static constexpr int kPatchDimmerRight = 194;
-    static constexpr int kDesignTabX = 46;
 
     // The refusal box that stands beside the main window (both are named "Kestrane"), where the X server
     // shows it; empty while none shows.

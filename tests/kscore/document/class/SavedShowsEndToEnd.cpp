@@ -16,6 +16,7 @@
 #include "kscore/model/Channel.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/module/ModuleEntry.h"
+#include "tests/kscore/document/class/LibraryFiles.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/ClientLibrary.h"
 
@@ -44,17 +45,6 @@ constexpr BYTE kSeventy = 179;
 class SavedShowsEndToEnd : public LibraryOnScreen
 {
 protected:
-    // The main view's tab strip and its tabs; the Fixtures view's row numbers, its first row and the rows'
-    // height, and its tool bar's "Share".
-    static constexpr int kTabStripY = 54;
-    static constexpr int kDesignTabX = 46;
-    static constexpr int kFixturesTabX = 325;
-    static constexpr int kRowNumberX = 20;
-    static constexpr int kFirstRowTop = 105;
-    static constexpr int kRowHeight = 19;
-    static constexpr int kShareX = 26;
-    static constexpr int kShareY = 72;
-
     // How often the boot log holds the line.
     int logged(const std::string &line) const
     {
@@ -140,13 +130,8 @@ protected:
             }
             spot->Attributes().AssignByteOffsets();
             ASSERT_EQ(library.AddFixtureClass(spot.get()), S_OK);
-            COMPtr<IStorage> file;
-            ASSERT_EQ(
-                StgCreateDocfile(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
-                                 STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
-                S_OK);
-            ASSERT_TRUE(library.Write(file.get()));
-            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+            ASSERT_NO_FATAL_FAILURE(
+                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
         }
         manager->Shutdown();
         tstdoc::Application().manager.reset();

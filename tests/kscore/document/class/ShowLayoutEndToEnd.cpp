@@ -45,8 +45,7 @@ class ShowLayoutEndToEnd : public TwoShowsOnScreen
 protected:
     // Tools, Macros, Macro View... (the last entry of the submenu).
     static constexpr const char *kMacroViewKeys = "Down Right Up Return";
-    // The design view's first tab in the show's window filling the frame, and its tab strip.
-    static constexpr int kTabStripY = 54;
+    // The design view's tab, clicked nearer its left end.
     static constexpr int kDesignTabX = 40;
 
     // The show of the test: one patched dimmer and one macro, whose view the Macro View shows.

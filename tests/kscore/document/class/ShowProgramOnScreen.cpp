@@ -40,13 +40,12 @@ using program_runner::waitForText;
 class ShowProgramOnScreen : public ProgramOnScreen
 {
 protected:
-    // The main view's tab strip, under the show's caption, and its Patch tab.
-    static constexpr int kTabStripY = 54;
+    // The Patch tab on the main view's tab strip.
     static constexpr int kPatchTabX = 178;
-    // The Patch tab's grid: the right part of the first row's channel cell, and the height of a row.
+    // The Patch tab's grid, whose rows are as high as the Fixtures view's: the right part of the first row's
+    // channel cell.
     static constexpr int kChannelCellX = 100;
     static constexpr int kFirstRowY = 114;
-    static constexpr int kRowHeight = 19;
     // The text of the first box of the design view's properties sheet, from the sheet's corner.
     static constexpr QPoint kFirstBox{60, 51};
     static constexpr QPoint kOkButton{124, 173};
@@ -68,16 +67,6 @@ protected:
         return false;
     }
 
-    // Tools, Macros, and the entry that many steps down the submenu.
-    bool macroCommand(int downSteps)
-    {
-        if (!clickMenu(kToolsTitle))
-            return false;
-        std::string keys = "Down Right";
-        for (int i = 0; i < downSteps; ++i)
-            keys += " Down";
-        return key(keys + " Return");
-    }
     // The filled part of a gauge: the style's highlight, clearly blue.
     static bool gaugeBlue(QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) > qRed(pixel) + 60; }
     static bool black(QRgb pixel) { return (pixel & 0xFFFFFF) == 0; }

@@ -42,40 +42,9 @@ protected:
     static constexpr QPoint kSetupTab{75, 18};
     static constexpr QPoint kInvertPanBox{26, 52};
     static constexpr int kSetupBoxStep = 26;
-    // The plan's origin (the show's window filling the frame), and in the plan's Properties pane beside it
-    // the Locked box with the Hide box below it.
-    static constexpr QPoint kPlanOrigin{585, 466};
+    // In the plan's Properties pane beside the plan, the Locked box with the Hide box below it.
     static constexpr QPoint kLockedBox{1239, 124};
     static constexpr QPoint kHideBox{1239, 146};
-
-    // The show text of the adjuster, as the show read holds it.
-    static std::string ShowText(KestraneDocument &show, DWORD adjusterId)
-    {
-        COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(static_cast<IKestraneDocument *>(&show));
-        COMPtr<IAdjuster> adjuster;
-        ORX::String text;
-        if (!site || site->GetAdjuster(adjusterId, adjuster.put()) != S_OK || !adjuster ||
-            FAILED(adjuster->GetText(&text)))
-            return "(no text)";
-        return text.narrow();
-    }
-    static std::string Director(KestraneDocument &show)
-    {
-        return ShowText(show, ShowPropertiesDialog::kDirectorAdjuster);
-    }
-    // A text of the first cue (its name, prompt or notes), as the show read holds it.
-    template <void (ICueInformation::*Text)(ORX::String *)> static std::string CueText(KestraneDocument &show)
-    {
-        COMPtr<IContainer> cues;
-        COMPtr<ICueInformation> information;
-        ORX::String text;
-        if (!show.GetCueManager() || FAILED(show.GetCueManager()->GetCues(cues.put())) || !cues ||
-            FAILED(cues->GetItemAs(0, ICueInformation::iid, information.putVoid())) || !information)
-            return "(no cue)";
-        (information.get()->*Text)(&text);
-        return text.narrow();
-    }
-    static std::string CueNotes(KestraneDocument &show) { return CueText<&ICueInformation::GetNotes>(show); }
 
     // The period in milliseconds of the show's first periodic step source, as the show read holds it.
     static std::string FirstPeriod(KestraneDocument &show)
@@ -124,7 +93,8 @@ protected:
     bool openFixtureProperties()
     {
         constexpr QPoint kFirstRowNumber{20, 114};
-        if (!click(kFixturesTabX, kTabY) || !settle() || !click(kFirstRowNumber.x(), kFirstRowNumber.y()))
+        if (!click(kFixturesTabX, kTabStripY) || !settle() ||
+            !click(kFirstRowNumber.x(), kFirstRowNumber.y()))
             return false;
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -142,7 +112,7 @@ protected:
     bool openLayerOptions()
     {
         constexpr int kPlanMenuTitle = 252;
-        if (!click(kPlanTabX, kTabY) || !settle())
+        if (!click(kPlanTabX, kTabStripY) || !settle())
             return false;
         for (int attempt = 0; attempt < 2; ++attempt)
         {
@@ -160,14 +130,6 @@ protected:
         return layers.empty() ? "(no layer)" : layers.front()->visible ? "shown" : "hidden";
     }
 
-    // The text of the plan's first text box, as the show read holds it.
-    static std::string PlanText(KestraneDocument &show)
-    {
-        for (const COMPtr<DrawingItem> &item : show.Drawing()->Items())
-            if (const auto *text = dynamic_cast<const TextItem *>(item.get()))
-                return text->Text().narrow();
-        return "(no text)";
-    }
     // Whether the plan's first text box is locked and hidden, as the show read holds it.
     static std::string PlanTextFlags(KestraneDocument &show)
     {
@@ -181,36 +143,11 @@ protected:
     // pane shows its Locked and Hide boxes.
     bool selectTextBox()
     {
-        if (!click(kPlanTabX, kTabY) || !settle() || !click(kPlanOrigin.x(), kPlanOrigin.y()) || !settle())
+        if (!click(kPlanTabX, kTabStripY) || !settle() || !click(kPlanOrigin.x(), kPlanOrigin.y()) ||
+            !settle())
             return false;
         picture("stored-changes-text-selected");
         return true;
-    }
-    // A show whose plan holds one text box, around the plan's origin, and no light.
-    static void AddTextBox(KestraneDocument &show)
-    {
-        COMPtr<DrawingItem> text(new TextItem);
-        static_cast<TextItem *>(text.get())->SetText("Stage left");
-        text->PointsMutable() = {{-1.0, 0.5}, {1.0, -0.5}};
-        show.Drawing()->AddItem(text.get(), false);
-    }
-    // The Lighting Plan tab, a right click on the text box at the plan's origin and its menu's one entry,
-    // Edit Text...: the dialog, its text holding the keyboard.
-    bool openEditText()
-    {
-        if (!click(kPlanTabX, kTabY) || !settle())
-            return false;
-        for (int attempt = 0; attempt < 2; ++attempt)
-        {
-            const std::ptrdiff_t before = visibleWindows();
-            if (!rightClick(kPlanOrigin.x(), kPlanOrigin.y()) ||
-                !within(10s, [&] { return visibleWindows() > before; }))
-                continue;
-            picture("stored-changes-text-menu");
-            if (key("Down Return") && windowShows("Edit Text", 100))
-                return settle();
-        }
-        return false;
     }
     // Edit Text's OK, clicked: Return and Tab stay in its text.
     bool okEditText()
@@ -317,7 +254,7 @@ TEST_F(StoredChangesEndToEnd, ShowingEveryTabLeavesTheShowUnchanged)
     const Row row{"every tab shown",
                   [&] {
                       for (int x : tabs)
-                          if (!click(x, kTabY) || !settle())
+                          if (!click(x, kTabStripY) || !settle())
                               return false;
                       picture("stored-changes-tabs-shown");
                       return true;
@@ -430,10 +367,12 @@ TEST_F(StoredChangesEndToEnd, PlanTextEditedIsAskedAboutAndSaved)
 {
     const std::vector<Row> rows = {
         {"Lighting Plan, a text box's Edit Text, typed, OK",
-         [&] { return openEditText() && typeChecked("Stage right") && okEditText(); }, true, PlanText,
-         "Stage right"},
+         [&] {
+             return openEditText("stored-changes-text-menu") && typeChecked("Stage right") && okEditText();
+         },
+         true, PlanText, "Stage right"},
         {"Lighting Plan, a text box's Edit Text, OK with nothing changed",
-         [&] { return openEditText() && okEditText(); }, false, PlanText, ""},
+         [&] { return openEditText("stored-changes-text-menu") && okEditText(); }, false, PlanText, ""},
     };
     runRows(rows, "text", [&](const std::string &path) { writeShow(path, AddTextBox); });
 }
@@ -478,14 +417,7 @@ TEST_F(StoredChangesEndToEnd, TextsShortenedAndSavedOverTheFileLeaveNothingOfThe
         EXPECT_EQ(CueNotes(show), longNotes);
     });
     startWith({path});
-    const std::unique_ptr<void, std::function<void(void *)>> ended(this, [this](void *) {
-        if (program && program->Started())
-        {
-            program->Signal(SIGTERM);
-            program->Wait();
-        }
-        program.reset();
-    });
+    const auto ended = programEndedOnLeaving();
 
     // Show Properties opens with the Director's text selected: "Di" takes its place.
     ASSERT_TRUE(openShowProperties() && typeChecked("Di") && keysUntilGone("Show Properties", "Return"))

@@ -7,8 +7,17 @@
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
+#include "kscore/dialogs/ShowPropertiesDialog.h"
+#include "kscore/document/ICueManager.h"
+#include "kscore/engine/ICueInformation.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
+#include "kscore/plan/model/TextItem.h"
+#include "zaf/interfaces/IAdjuster.h"
+#include "zaf/interfaces/IAdjusterSite.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,12 +42,13 @@ protected:
         "KestraneDocument::QueryClose: asks whether to save the changes";
     static constexpr const char *kCloseQuestion =
         "KestraneDocument::QueryClose: asks whether to close the unchanged";
-    // The main view's tab strip under the show's caption (the show's window filling the frame) and its tabs.
-    static constexpr int kTabY = 54;
+    // More tabs of the main view's tab strip (the show's window filling the frame), and the design view's
+    // tab clicked a little right of where the program's other tests click it.
     static constexpr int kDesignTabX = 47;
     static constexpr int kPlanTabX = 248;
-    static constexpr int kFixturesTabX = 325;
     static constexpr int kExplorerTabX = 390;
+    // The plan's origin (the show's window filling the frame).
+    static constexpr QPoint kPlanOrigin{585, 466};
 
     // The show a row starts from unless it writes its own: two dimmers patched to DMX 1 and 2, and Q1.
     void writeDefaultShow(const std::string &path) { writeShow(path, 2, true, {255, 128}); }
@@ -46,6 +56,52 @@ protected:
     std::function<void(const std::string &)> defaultShowWith(std::function<void(KestraneDocument &)> fill)
     {
         return [this, fill](const std::string &path) { writeShow(path, 2, true, {255, 128}, fill); };
+    }
+
+    // A text of the show's Properties (its adjuster's), as the show read holds it.
+    static std::string ShowText(KestraneDocument &show, DWORD adjusterId)
+    {
+        COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(static_cast<IKestraneDocument *>(&show));
+        COMPtr<IAdjuster> adjuster;
+        ORX::String text;
+        if (!site || site->GetAdjuster(adjusterId, adjuster.put()) != S_OK || !adjuster ||
+            FAILED(adjuster->GetText(&text)))
+            return "(no text)";
+        return text.narrow();
+    }
+    static std::string Director(KestraneDocument &show)
+    {
+        return ShowText(show, ShowPropertiesDialog::kDirectorAdjuster);
+    }
+    // A text of the first cue (its name, prompt or notes), as the show read holds it.
+    template <void (ICueInformation::*Text)(ORX::String *)> static std::string CueText(KestraneDocument &show)
+    {
+        COMPtr<IContainer> cues;
+        COMPtr<ICueInformation> information;
+        ORX::String text;
+        if (!show.GetCueManager() || FAILED(show.GetCueManager()->GetCues(cues.put())) || !cues ||
+            FAILED(cues->GetItemAs(0, ICueInformation::iid, information.putVoid())) || !information)
+            return "(no cue)";
+        (information.get()->*Text)(&text);
+        return text.narrow();
+    }
+    static std::string CueNotes(KestraneDocument &show) { return CueText<&ICueInformation::GetNotes>(show); }
+
+    // The plan's one text box, around the plan's origin, added to the show.
+    static void AddTextBox(KestraneDocument &show)
+    {
+        COMPtr<DrawingItem> text(new TextItem);
+        static_cast<TextItem *>(text.get())->SetText("Stage left");
+        text->PointsMutable() = {{-1.0, 0.5}, {1.0, -0.5}};
+        show.Drawing()->AddItem(text.get(), false);
+    }
+    // The text of the plan's first text box, as the show read holds it.
+    static std::string PlanText(KestraneDocument &show)
+    {
+        for (const COMPtr<DrawingItem> &item : show.Drawing()->Items())
+            if (const auto *text = dynamic_cast<const TextItem *>(item.get()))
+                return text->Text().narrow();
+        return "(no text)";
     }
 
     // A click at the point of the dialog of that title, in its own units (its width and height given in
@@ -84,6 +140,37 @@ protected:
         return false;
     }
 
+    // The Lighting Plan tab, a right click on the text box at the plan's origin and its menu's one entry,
+    // Edit Text...: the dialog, its text holding the keyboard. The menu is pictured under the name.
+    bool openEditText(const std::string &menuPicture)
+    {
+        if (!click(kPlanTabX, kTabStripY) || !settle())
+            return false;
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (!contextMenu(kPlanOrigin, menuPicture))
+                return false;
+            if (key("Down Return") && windowShows("Edit Text", 100))
+                return settle();
+        }
+        return false;
+    }
+
+    // The running program ended (SIGTERM) and let go of when the scope is left, however a test leaves it: a
+    // test or row that fails part way leaves no program behind to take the next one's shows.
+    [[nodiscard]] auto programEndedOnLeaving()
+    {
+        const auto end = [](StoredChangesOnScreen *self) {
+            if (self->program && self->program->Started())
+            {
+                self->program->Signal(SIGTERM);
+                self->program->Wait();
+            }
+            self->program.reset();
+        };
+        return std::unique_ptr<StoredChangesOnScreen, decltype(end)>(this, end);
+    }
+
     // The program started with a show of its own written as the row needs (the default show when no writer
     // is given), the row's window used, the show closed answering Yes to its question; what the question was
     // and what the file then holds.
@@ -100,14 +187,7 @@ protected:
         startWith({path});
         // A row that fails part way ends its program, so the next row starts a program of its own and not
         // hands its show to this one.
-        const std::unique_ptr<void, std::function<void(void *)>> ended(this, [this](void *) {
-            if (program && program->Started())
-            {
-                program->Signal(SIGTERM);
-                program->Wait();
-            }
-            program.reset();
-        });
+        const auto ended = programEndedOnLeaving();
         const int saves = logCount(kSaveQuestion);
         const int closes = logCount(kCloseQuestion);
         ASSERT_TRUE(row.use()) << row.name << "\n" << ReadFile(bootLog());

@@ -261,7 +261,8 @@ protected:
     // The Explorer tab shown, its tree holding the keyboard on its first folder.
     bool openExplorer()
     {
-        return click(kExplorerTabX, kTabY) && click(kExplorerTree.x(), kExplorerTree.y()) && frameKey("Home");
+        return click(kExplorerTabX, kTabStripY) && click(kExplorerTree.x(), kExplorerTree.y()) &&
+               frameKey("Home");
     }
     // The folder (counted from the top) selected with keys, or the item at that place in it when one is
     // given: the folder opened with the right arrow, then down to the item.
