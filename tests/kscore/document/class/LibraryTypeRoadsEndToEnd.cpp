@@ -204,17 +204,6 @@ protected:
         ASSERT_TRUE(settle());
     }
 
-    // Channel 1 of the design view selected and set to 70 %; the first three output slots once they are the
-    // wanted ones (or what they were at the end).
-    std::vector<BYTE> channelOneAtSeventy(const std::vector<BYTE> &wanted)
-    {
-        if (!click(kDesignTabX, kTabStripY) || !run("xdotool windowfocus --sync " + window).ok)
-            return {};
-        if (!selectChannels(1, 1, 1) || !focusedKey("7"))
-            return {};
-        return awaitDmx(output, wanted, 20s);
-    }
-
     // Setup, Fixture Library...: the type "Spot" renamed in its "Edit Light" sheet, OK, Close.
     bool renameSpot(const std::string &name, const std::string &pictureName)
     {

@@ -721,6 +721,15 @@ bool ProgramOnScreen::selectChannels(int first, int last, int channels)
     return false;
 }
 
+std::vector<BYTE> ProgramOnScreen::channelOneAtSeventy(const std::vector<BYTE> &wanted)
+{
+    if (!click(kDesignTabX, kTabStripY) || !run("xdotool windowfocus --sync " + window).ok)
+        return {};
+    if (!selectChannels(1, 1, 1) || !focusedKey("7"))
+        return {};
+    return awaitDmx(output, wanted, 20s);
+}
+
 bool ProgramOnScreen::record(const std::string &fade, const std::string &pictureName)
 {
     if (!key("ctrl+r") || !windowShows("Record", 100))

@@ -229,6 +229,9 @@ protected:
     // only it of the show's channels, shows as selected (a click that only made the frame active again is
     // followed by another).
     bool selectChannels(int first, int last, int channels);
+    // Channel 1 of the design view selected and set to 70 %; the output's first slots once they are the
+    // wanted ones (as many as wanted names), or what they were at the end.
+    std::vector<BYTE> channelOneAtSeventy(const std::vector<BYTE> &wanted);
     // Commands, Record (its key Ctrl+R; the playback panel's Record button when the key found no taker):
     // the Record dialog, its up and down times typed when given, OK. The picture is of the filled dialog.
     bool record(const std::string &fade, const std::string &pictureName);

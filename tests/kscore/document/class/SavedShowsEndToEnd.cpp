@@ -59,16 +59,6 @@ protected:
     {
         return within(30s, [&] { return logged("KestraneDocument::Read, CueManager read") >= times; });
     }
-    // Channel 1 of the design view selected and set to 70 %; the first two output slots once they are the
-    // wanted ones (or what they were at the end).
-    std::vector<BYTE> channelOneAtSeventy(const std::vector<BYTE> &wanted)
-    {
-        if (!click(kDesignTabX, kTabStripY) || !run("xdotool windowfocus --sync " + window).ok)
-            return {};
-        if (!selectChannels(1, 1, 1) || !focusedKey("7"))
-            return {};
-        return awaitDmx(output, wanted, 20s);
-    }
     // The program started with the arguments from a working folder of the test's choice.
     void startIn(const std::string &workingFolder, const std::vector<std::string> &arguments)
     {
