@@ -1,33 +1,14 @@
 #include "host/frame/OpenDocumentPaths.h"
 
 #include "platform/com/COMPtr.h"
+#include "zaf/client/DocumentOfFile.h"
 #include "zaf/interfaces/ICustomDocument.h"
 #include "zaf/interfaces/IUnattendedEnd.h"
-
-namespace {
-// The manager's documents in its order, each with a reference: the list may change while they are worked on.
-std::vector<COMPtr<IDocument>> openDocuments(IDocManager *manager)
-{
-    std::vector<COMPtr<IDocument>> list;
-    COMPtr<IEnumDocuments> documents;
-    if (!manager || FAILED(manager->EnumDocuments(documents.put())) || !documents)
-        return list;
-    for (;;)
-    {
-        COMPtr<IDocument> document;
-        ULONG fetched = 0;
-        if (documents->Next(1, document.put(), &fetched) != S_OK || fetched != 1 || !document)
-            break;
-        list.push_back(std::move(document));
-    }
-    return list;
-}
-} // namespace
 
 int KeepUnsavedChangesOfOpenDocuments(IDocManager *manager)
 {
     int asked = 0;
-    for (const COMPtr<IDocument> &document : openDocuments(manager))
+    for (const COMPtr<IDocument> &document : OpenDocuments(manager))
         if (COMPtr<IUnattendedEnd> end = QueryAs<IUnattendedEnd>(document.get()))
         {
             end->KeepUnsavedChanges();
@@ -39,15 +20,8 @@ int KeepUnsavedChangesOfOpenDocuments(IDocManager *manager)
 std::vector<ORX::String> CollectOpenDocumentPaths(IDocManager *manager)
 {
     std::vector<ORX::String> paths;
-    COMPtr<IEnumDocuments> documents;
-    if (!manager || FAILED(manager->EnumDocuments(documents.put())) || !documents)
-        return paths;
-    for (;;)
+    for (const COMPtr<IDocument> &document : OpenDocuments(manager))
     {
-        COMPtr<IDocument> document;
-        ULONG fetched = 0;
-        if (documents->Next(1, document.put(), &fetched) != S_OK || fetched != 1 || !document)
-            break;
         COMPtr<IDocumentClass> documentClass;
         document->GetDocumentClass(documentClass.put());
         DWORD flags = 0;

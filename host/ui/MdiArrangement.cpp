@@ -5,6 +5,7 @@
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
+#include "zaf/client/DocumentOfFile.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IClientWindowSite.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -56,17 +57,6 @@ std::vector<COMPtr<IUnknown>> shownRootDocuments()
     });
     return shown;
 }
-
-// The document manager's open documents, in its order.
-std::vector<COMPtr<IDocument>> openDocuments(IDocManager *manager)
-{
-    std::vector<COMPtr<IDocument>> open;
-    COMPtr<IEnumDocuments> all;
-    if (!manager || FAILED(manager->EnumDocuments(all.put())) || !all)
-        return open;
-    ForEach(all.get(), [&open](IDocument *document) { open.emplace_back(document); });
-    return open;
-}
 } // namespace
 
 DWORD ViewSiteCount()
@@ -106,7 +96,7 @@ void CloseAllViewSites()
 bool CloseAllShownDocuments(IDocManager *manager)
 {
     const std::vector<COMPtr<IUnknown>> shown = shownRootDocuments();
-    for (const COMPtr<IDocument> &document : openDocuments(manager))
+    for (const COMPtr<IDocument> &document : OpenDocuments(manager))
     {
         if (!holds(shown, identityOf(document.get()).get()))
             continue;

@@ -4,6 +4,16 @@
 #include "platform/com/ComEnum.h"
 #include "zaf/interfaces/ICustomDocument.h"
 
+std::vector<COMPtr<IDocument>> OpenDocuments(IDocManager *manager)
+{
+    std::vector<COMPtr<IDocument>> open;
+    COMPtr<IEnumDocuments> all;
+    if (!manager || FAILED(manager->EnumDocuments(all.put())) || !all)
+        return open;
+    ForEach(all.get(), [&open](IDocument *document) { open.emplace_back(document); });
+    return open;
+}
+
 COMPtr<IDocument> FindDocumentOfFile(IDocManager *manager, const ORX::String &path)
 {
     COMPtr<IDocument> found;
