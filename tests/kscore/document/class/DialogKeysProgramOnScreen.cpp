@@ -2,8 +2,10 @@
 // behind it), driven through the X server as a user drives them.
 //
 // The shortcut typed into New Macro's Key box is the one stored, whichever way OK is reached: Tab and a click
-// on OK, Return in the box, Tab and Shift+Tab back into the box and Return. The show saved, the program
-// started anew with its file, each macro plays from its shortcut (its message box shows).
+// on OK, Return in the box, Tab and Shift+Tab back into the box and Return. Shift+Tab out of the box,
+// Ctrl+Tab and Shift+Return in it leave the shortcut it held (the box shows it again, none in a box that held
+// none), never a shortcut of Shift or Ctrl alone. The show saved, the program started anew with its file,
+// each macro plays from its shortcut (its message box shows).
 //
 // Ctrl+Tab in a dialog's text types a tab there and brings no show's window in front behind the dialog: "L2",
 // Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
@@ -93,6 +95,34 @@ protected:
         return typeChecked("Show") && focusedKey("Tab") && typeChecked(item) && focusedKey("Tab");
     }
 
+    // New Macro's Key box as the screen shows it, inside its frame.
+    QImage keyBox() const
+    {
+        settle();
+        const QRect dialog = windowRect("New Macro");
+        if (dialog.isEmpty())
+            return {};
+        const auto x = [&](int units) { return dialog.left() + dialog.width() * units / 207; };
+        const auto y = [&](int units) { return dialog.top() + dialog.height() * units / 90; };
+        return screen().copy(QRect(QPoint(x(52), y(45)), QPoint(x(138), y(53))));
+    }
+    // From the Key box, Tab to OK: the box as it shows its shortcut without the keyboard. Then Shift+Tab back
+    // into it and Shift+Tab out of it into Menu Item, as a user goes back to correct the item's name: the box
+    // shows the same again. False when a key did not arrive.
+    bool walkBackThroughTheKeyBox(const std::string &pictureName)
+    {
+        if (!focusedKey("Tab"))
+            return false;
+        const QImage shown = keyBox();
+        if (!focusedKey("shift+Tab") || !focusedKey("shift+Tab"))
+            return false;
+        picture(pictureName);
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_TRUE(keyBox() == shown)
+            << "the Key box shows another shortcut after Shift+Tab out of it: " << pictureName;
+        return true;
+    }
+
     // The cue list's menu on Q1 and its last entry, Properties: the sheet, its first field (the name)
     // holding the keyboard, and Tab twice to the Notes.
     bool openCueNotes()
@@ -158,8 +188,9 @@ protected:
     }
 };
 
-// New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab and Return, and OK stores it
-// however it is reached; each macro then plays from its shortcut in the program started anew with the saved
+// New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab, Ctrl+Tab and Return, Shift
+// held or not, and OK stores it however it is reached; Shift held without a key as the keyboard leaves the
+// box is no shortcut. Each macro then plays from its shortcut in the program started anew with the saved
 // show.
 TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAfterTheShowIsOpenedAgain)
 {
@@ -167,21 +198,39 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     {
         const char *name;
         const char *item;
-        const char *shortcut; // as xdotool presses it
-        char letter;
+        const char *shortcut;     // as xdotool presses it; none when empty
+        DWORD stored;             // the accelerator the show file holds
         std::function<bool()> ok; // from the Key box holding the shortcut to the dialog gone
     };
+    const auto ctrl = [](char letter) {
+        return ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(letter)).Accelerator();
+    };
     const std::vector<Case> cases = {
-        {"Tab, then a click on OK", "J", "ctrl+j", 'J',
+        {"Tab, then a click on OK", "J", "ctrl+j", ctrl('J'),
          [&] {
              return focusedKey("Tab") && clickInDialog("New Macro", 207, 90, 175, 14) &&
                     within(20s, [] { return visibleNamed("New Macro") == 0; });
          }},
-        {"Return in the Key box", "K", "ctrl+k", 'K', [&] { return keysUntilGone("New Macro", "Return"); }},
-        {"Tab, Shift+Tab back into the Key box, Return", "Q", "ctrl+q", 'Q',
+        {"Return in the Key box", "K", "ctrl+k", ctrl('K'),
+         [&] { return keysUntilGone("New Macro", "Return"); }},
+        {"Tab, Shift+Tab back into the Key box, Return", "Q", "ctrl+q", ctrl('Q'),
          [&] {
              return focusedKey("Tab") && focusedKey("shift+Tab") && keysUntilGone("New Macro", "Return");
          }},
+        {"Shift+Tab out of the Key box into Menu Item, Return", "W", "ctrl+w", ctrl('W'),
+         [&] {
+             return walkBackThroughTheKeyBox("dialog-keys-new-macro-shift-tab-out") &&
+                    keysUntilGone("New Macro", "Return");
+         }},
+        {"an empty Key box walked through with Shift+Tab, Return", "E", "", 0,
+         [&] {
+             return walkBackThroughTheKeyBox("dialog-keys-new-macro-empty-walked") &&
+                    keysUntilGone("New Macro", "Return");
+         }},
+        {"Ctrl+Tab in the Key box, Return", "Y", "ctrl+y", ctrl('Y'),
+         [&] { return focusedKey("ctrl+Tab") && keysUntilGone("New Macro", "Return"); }},
+        {"Shift+Return in the Key box, Return", "D", "ctrl+d", ctrl('D'),
+         [&] { return focusedKey("shift+Return") && keysUntilGone("New Macro", "Return"); }},
     };
     writeShows();
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
@@ -192,7 +241,10 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         ASSERT_TRUE(type(c.item)) << c.name;
         ASSERT_TRUE(okMacroMessage()) << c.name;
         ASSERT_TRUE(stopIntoKeyBox(c.item)) << c.name;
-        ASSERT_TRUE(focusedKey(c.shortcut)) << c.name;
+        if (*c.shortcut)
+        {
+            ASSERT_TRUE(focusedKey(c.shortcut)) << c.name;
+        }
         picture(std::string("dialog-keys-new-macro-") + c.item);
         ASSERT_TRUE(c.ok()) << c.name;
     }
@@ -207,9 +259,8 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     {
         const StoredMacro *macro = MacroAt(stored, std::string("Show|") + c.item);
         ASSERT_NE(macro, nullptr) << c.name;
-        EXPECT_EQ(macro->accelerator,
-                  ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(c.letter)).Accelerator())
-            << c.name;
+        EXPECT_EQ(macro->accelerator, c.stored)
+            << c.name << ": " << ShortcutKey::FromAccelerator(macro->accelerator).GetText().narrow();
         EXPECT_EQ(macro->message, c.item) << c.name;
     }
 
@@ -217,6 +268,8 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
     for (const Case &c : cases)
     {
+        if (!*c.shortcut)
+            continue;
         const std::vector<std::string> before = namedKestrane();
         ASSERT_TRUE(frameKey(c.shortcut)) << c.name;
         EXPECT_TRUE(answer(before, "Return")) << c.name << ": the shortcut played no macro";
