@@ -135,8 +135,8 @@ TEST(KeyControlTest, KeySequencesGiveTheRecordedShortcut)
         EXPECT_EQ(edit->GetText(), c.start.GetText()) << c.name;
         for (const KeyEvent &e : c.keys)
             edit->SendMessage(e.down ? WM_KEYDOWN : WM_KEYUP, e.key);
-        EXPECT_EQ(key, c.expected) << c.name;
-        EXPECT_EQ(edit->GetText(), c.text) << c.name;
+        EXPECT_EQ(key, c.expected) << c.name << ": " << key.GetText().narrow();
+        EXPECT_EQ(edit->GetText().narrow(), c.text) << c.name;
     }
 }
 
@@ -184,7 +184,7 @@ TEST(KeyControlTest, ARecordOfModifiersAloneStartsAsNone)
         TDialog dialog(&owner, kKeyDialog);
         auto *edit = new KeyControl(&dialog, kKeyId, &key);
         ASSERT_TRUE(dialog.Create()) << c.start.GetText().narrow();
-        EXPECT_EQ(key, c.expected) << c.start.GetText().narrow();
-        EXPECT_EQ(edit->GetText(), c.text) << c.start.GetText().narrow();
+        EXPECT_EQ(key, c.expected) << c.start.GetText().narrow() << ": " << key.GetText().narrow();
+        EXPECT_EQ(edit->GetText().narrow(), c.text) << c.start.GetText().narrow();
     }
 }

@@ -5,7 +5,8 @@
 // on OK, Return in the box, Tab and Shift+Tab back into the box and Return. Shift+Tab out of the box,
 // Ctrl+Tab and Shift+Return in it leave the shortcut it held (the box shows it again, none in a box that held
 // none), never a shortcut of Shift or Ctrl alone. The show saved, the program started anew with its file,
-// each macro plays from its shortcut (its message box shows).
+// each macro plays from its shortcut (its message box shows). A macro that an earlier version kept with Shift
+// alone as its shortcut opens and is saved as it was.
 //
 // Ctrl+Tab in a dialog's text types a tab there and brings no show's window in front behind the dialog: "L2",
 // Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
@@ -20,6 +21,7 @@
 #include "kscore/engine/ICueInformation.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/TextItem.h"
+#include "tests/kscore/document/class/ShowMacros.h"
 #include "tests/kscore/document/class/StoredChangesOnScreen.h"
 
 #include "zaf/client/BinStruct.h"
@@ -32,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,11 +65,16 @@ protected:
     std::string a() const { return shows.file("a.ksshow"); }
     std::string b() const { return shows.file("b.ksshow"); }
 
-    // Two shows, each with two dimmers patched, Q1 and a text box around the plan's origin.
-    void writeShows()
+    // Two shows, each with two dimmers patched, Q1 and a text box around the plan's origin; a with what the
+    // fill adds.
+    void writeShows(const std::function<void(KestraneDocument &)> &moreInA = {})
     {
-        for (const std::string &path : {a(), b()})
-            writeShow(path, 2, true, {255, 128}, AddTextBox);
+        writeShow(a(), 2, true, {255, 128}, [&](KestraneDocument &show) {
+            AddTextBox(show);
+            if (moreInA)
+                moreInA(show);
+        });
+        writeShow(b(), 2, true, {255, 128}, AddTextBox);
     }
     // The program started with a and b, a in front filling the frame.
     void startWithBoth()
@@ -120,6 +129,62 @@ protected:
         EXPECT_FALSE(shown.isNull());
         EXPECT_TRUE(keyBox() == shown)
             << "the Key box shows another shortcut after Shift+Tab out of it: " << pictureName;
+        return true;
+    }
+
+    // The Show menu opened from the menu bar, as the screen shows it; null when it did not open.
+    QImage showMenu()
+    {
+        const std::vector<std::string> before = visibleIds();
+        if (!clickMenu(kShowTitle))
+            return {};
+        for (const std::string &id : visibleIds())
+        {
+            if (std::find(before.begin(), before.end(), id) != before.end())
+                continue;
+            std::map<std::string, int> place = geometryOf(id);
+            picture("dialog-keys-show-menu");
+            return screen().copy(QRect(place["X"], place["Y"], place["WIDTH"], place["HEIGHT"]));
+        }
+        return {};
+    }
+    // The menu's last rows of text, top to bottom, each as the part of the row right of the entries' texts,
+    // where an entry's shortcut stands. A row of text is a run of pixel rows with dark pixels in the entries'
+    // column.
+    static std::vector<QImage> lastShortcuts(const QImage &menu, std::size_t rows)
+    {
+        const auto dark = [&](int x, int y) { return qGray(menu.pixel(x, y)) < 128; };
+        const int textLeft = menu.width() / 8;
+        const int shortcutLeft = menu.width() * 2 / 5;
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < menu.height(); ++y)
+        {
+            bool inked = false;
+            for (int x = textLeft; x < shortcutLeft && !inked; ++x)
+                inked = dark(x, y);
+            if (!inked)
+                continue;
+            if (!bands.empty() && bands.back().second == y - 1)
+                bands.back().second = y;
+            else
+                bands.push_back({y, y});
+        }
+        std::vector<QImage> found;
+        for (std::size_t i = bands.size() > rows ? bands.size() - rows : 0; i < bands.size(); ++i)
+        {
+            // The row's height around its text: the shortcut's letters may stand higher or lower.
+            const int top = std::max(0, bands[i].first - 3);
+            const int bottom = std::min(menu.height() - 1, bands[i].second + 3);
+            found.push_back(menu.copy(QRect(QPoint(shortcutLeft, top), QPoint(menu.width() - 4, bottom))));
+        }
+        return found;
+    }
+    static bool blank(const QImage &part)
+    {
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                if (qGray(part.pixel(x, y)) < 128)
+                    return false;
         return true;
     }
 
@@ -217,7 +282,7 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
          [&] {
              return focusedKey("Tab") && focusedKey("shift+Tab") && keysUntilGone("New Macro", "Return");
          }},
-        {"Shift+Tab out of the Key box into Menu Item, Return", "W", "ctrl+w", ctrl('W'),
+        {"Shift+Tab out of the Key box into Menu Item, Return", "I", "ctrl+i", ctrl('I'),
          [&] {
              return walkBackThroughTheKeyBox("dialog-keys-new-macro-shift-tab-out") &&
                     keysUntilGone("New Macro", "Return");
@@ -232,7 +297,21 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         {"Shift+Return in the Key box, Return", "D", "ctrl+d", ctrl('D'),
          [&] { return focusedKey("shift+Return") && keysUntilGone("New Macro", "Return"); }},
     };
-    writeShows();
+    // A macro an earlier version kept with Shift and no key as its shortcut: the show opens, and the macro
+    // is kept as it was, played by no key.
+    constexpr const char *kKeptPath = "Show|Kept";
+    const DWORD keptShortcut = ShortcutKey(ShortcutKey::Shift, 0).Accelerator();
+    writeShows([&](KestraneDocument &show) {
+        COMPtr<IMacro> macro = macroOf(MacroSteps::Blackout);
+        COMPtr<IModifyMacro> kept = QueryAs<IModifyMacro>(macro.get());
+        ASSERT_TRUE(kept);
+        ORX::String path(kKeptPath);
+        kept->SetMenuPath(&path);
+        kept->SetAccelerator(keptShortcut);
+        COMPtr<IContainer> macros;
+        ASSERT_EQ(QueryAs<IRootDocument>(show.GetDocument())->GetMacros(macros.put()), S_OK);
+        ASSERT_EQ(macros->Append(macro.get()), S_OK);
+    });
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
     for (const Case &c : cases)
     {
@@ -248,6 +327,21 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         picture(std::string("dialog-keys-new-macro-") + c.item);
         ASSERT_TRUE(c.ok()) << c.name;
     }
+    // The Show menu's last entries are the macros, the kept one first: its shortcut column shows "Shift+";
+    // each new macro's shows its shortcut, none for the one whose box was left empty.
+    const QImage menu = showMenu();
+    ASSERT_FALSE(menu.isNull());
+    const std::vector<QImage> shortcuts = lastShortcuts(menu, cases.size() + 1);
+    EXPECT_TRUE(closeMenus());
+    ASSERT_EQ(shortcuts.size(), cases.size() + 1);
+    EXPECT_FALSE(blank(shortcuts[0])) << "the kept macro's Shift+ is not in the menu";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case &c = cases[i];
+        EXPECT_EQ(blank(shortcuts[i + 1]), !*c.shortcut) << c.name << ": the menu shows another shortcut";
+        EXPECT_FALSE(shortcuts[i + 1] == shortcuts[0]) << c.name << ": the menu shows Shift+";
+    }
+
     const auto bBefore = std::filesystem::last_write_time(b());
     ASSERT_TRUE(saveFront(a())) << ReadFile(bootLog());
     EXPECT_EQ(std::filesystem::last_write_time(b()), bBefore) << "b was saved";
@@ -263,6 +357,9 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
             << c.name << ": " << ShortcutKey::FromAccelerator(macro->accelerator).GetText().narrow();
         EXPECT_EQ(macro->message, c.item) << c.name;
     }
+    const StoredMacro *kept = MacroAt(stored, kKeptPath);
+    ASSERT_NE(kept, nullptr) << "the macro kept with Shift alone was lost";
+    EXPECT_EQ(kept->accelerator, keptShortcut);
 
     // Opened again: each shortcut typed in the show's window plays its macro, whose message box shows.
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
