@@ -148,34 +148,36 @@ protected:
         }
         return {};
     }
-    // The menu's last rows of text, top to bottom, each as the part of the row right of the entries' texts,
-    // where an entry's shortcut stands. A row of text is a run of pixel rows with dark pixels in the entries'
-    // column.
+    // The menu's last rows, top to bottom, each as the part of the row right of the entries' texts, where an
+    // entry's shortcut stands. A row is found by its entry's text (dark pixels in the entries' column), from
+    // the top of the text, which starts with a capital letter in every row compared, down to the next row's.
     static std::vector<QImage> lastShortcuts(const QImage &menu, std::size_t rows)
     {
         const auto dark = [&](int x, int y) { return qGray(menu.pixel(x, y)) < 128; };
         const int textLeft = menu.width() / 8;
         const int shortcutLeft = menu.width() * 2 / 5;
-        std::vector<std::pair<int, int>> bands;
+        std::vector<int> tops;
+        bool previous = false;
         for (int y = 0; y < menu.height(); ++y)
         {
             bool inked = false;
             for (int x = textLeft; x < shortcutLeft && !inked; ++x)
                 inked = dark(x, y);
-            if (!inked)
-                continue;
-            if (!bands.empty() && bands.back().second == y - 1)
-                bands.back().second = y;
-            else
-                bands.push_back({y, y});
+            if (inked && !previous)
+                tops.push_back(y);
+            previous = inked;
         }
         std::vector<QImage> found;
-        for (std::size_t i = bands.size() > rows ? bands.size() - rows : 0; i < bands.size(); ++i)
+        if (tops.size() < rows || rows < 2)
+            return found;
+        const std::size_t first = tops.size() - rows;
+        int pitch = menu.height();
+        for (std::size_t i = first + 1; i < tops.size(); ++i)
+            pitch = std::min(pitch, tops[i] - tops[i - 1]);
+        for (std::size_t i = first; i < tops.size(); ++i)
         {
-            // The row's height around its text: the shortcut's letters may stand higher or lower.
-            const int top = std::max(0, bands[i].first - 3);
-            const int bottom = std::min(menu.height() - 1, bands[i].second + 3);
-            found.push_back(menu.copy(QRect(QPoint(shortcutLeft, top), QPoint(menu.width() - 4, bottom))));
+            const int top = std::max(0, tops[i] - 3);
+            found.push_back(menu.copy(QRect(shortcutLeft, top, menu.width() - 4 - shortcutLeft, pitch)));
         }
         return found;
     }
