@@ -2,8 +2,11 @@
 // behind it), driven through the X server as a user drives them.
 //
 // The shortcut typed into New Macro's Key box is the one stored, whichever way OK is reached: Tab and a click
-// on OK, Return in the box, Tab and Shift+Tab back into the box and Return. The show saved, the program
-// started anew with its file, each macro plays from its shortcut (its message box shows).
+// on OK, Return in the box, Tab and Shift+Tab back into the box and Return. Shift+Tab out of the box,
+// Ctrl+Tab and Shift+Return in it leave the shortcut it held (the box shows it again, none in a box that held
+// none), never a shortcut of Shift or Ctrl alone. The show saved, the program started anew with its file,
+// each macro plays from its shortcut (its message box shows). A macro that an earlier version kept with Shift
+// alone as its shortcut opens and is saved as it was.
 //
 // Ctrl+Tab in a dialog's text types a tab there and brings no show's window in front behind the dialog: "L2",
 // Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
@@ -18,6 +21,7 @@
 #include "kscore/engine/ICueInformation.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/TextItem.h"
+#include "tests/kscore/document/class/ShowMacros.h"
 #include "tests/kscore/document/class/StoredChangesOnScreen.h"
 
 #include "zaf/client/BinStruct.h"
@@ -30,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,11 +65,16 @@ protected:
     std::string a() const { return shows.file("a.ksshow"); }
     std::string b() const { return shows.file("b.ksshow"); }
 
-    // Two shows, each with two dimmers patched, Q1 and a text box around the plan's origin.
-    void writeShows()
+    // Two shows, each with two dimmers patched, Q1 and a text box around the plan's origin; a with what the
+    // fill adds.
+    void writeShows(const std::function<void(KestraneDocument &)> &moreInA = {})
     {
-        for (const std::string &path : {a(), b()})
-            writeShow(path, 2, true, {255, 128}, AddTextBox);
+        writeShow(a(), 2, true, {255, 128}, [&](KestraneDocument &show) {
+            AddTextBox(show);
+            if (moreInA)
+                moreInA(show);
+        });
+        writeShow(b(), 2, true, {255, 128}, AddTextBox);
     }
     // The program started with a and b, a in front filling the frame.
     void startWithBoth()
@@ -91,6 +102,92 @@ protected:
         if (!macroCommand(0) || !windowShows("New Macro", 300))
             return false;
         return typeChecked("Show") && focusedKey("Tab") && typeChecked(item) && focusedKey("Tab");
+    }
+
+    // New Macro's Key box as the screen shows it, inside its frame.
+    QImage keyBox() const
+    {
+        settle();
+        const QRect dialog = windowRect("New Macro");
+        if (dialog.isEmpty())
+            return {};
+        const auto x = [&](int units) { return dialog.left() + dialog.width() * units / 207; };
+        const auto y = [&](int units) { return dialog.top() + dialog.height() * units / 90; };
+        return screen().copy(QRect(QPoint(x(52), y(45)), QPoint(x(138), y(53))));
+    }
+    // From the Key box, Tab to OK: the box as it shows its shortcut without the keyboard. Then Shift+Tab back
+    // into it and Shift+Tab out of it into Menu Item, as a user goes back to correct the item's name: the box
+    // shows the same again. False when a key did not arrive.
+    bool walkBackThroughTheKeyBox(const std::string &pictureName)
+    {
+        if (!focusedKey("Tab"))
+            return false;
+        const QImage shown = keyBox();
+        if (!focusedKey("shift+Tab") || !focusedKey("shift+Tab"))
+            return false;
+        picture(pictureName);
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_TRUE(keyBox() == shown)
+            << "the Key box shows another shortcut after Shift+Tab out of it: " << pictureName;
+        return true;
+    }
+
+    // The Show menu opened from the menu bar, as the screen shows it; null when it did not open.
+    QImage showMenu()
+    {
+        const std::vector<std::string> before = visibleIds();
+        if (!clickMenu(kShowTitle))
+            return {};
+        for (const std::string &id : visibleIds())
+        {
+            if (std::find(before.begin(), before.end(), id) != before.end())
+                continue;
+            std::map<std::string, int> place = geometryOf(id);
+            picture("dialog-keys-show-menu");
+            return screen().copy(QRect(place["X"], place["Y"], place["WIDTH"], place["HEIGHT"]));
+        }
+        return {};
+    }
+    // The menu's last rows, top to bottom, each as the part of the row right of the entries' texts, where an
+    // entry's shortcut stands. A row is found by its entry's text (dark pixels in the entries' column), from
+    // the top of the text, which starts with a capital letter in every row compared, down to the next row's.
+    static std::vector<QImage> lastShortcuts(const QImage &menu, std::size_t rows)
+    {
+        const auto dark = [&](int x, int y) { return qGray(menu.pixel(x, y)) < 128; };
+        const int textLeft = menu.width() / 8;
+        const int shortcutLeft = menu.width() * 2 / 5;
+        std::vector<int> tops;
+        bool previous = false;
+        for (int y = 0; y < menu.height(); ++y)
+        {
+            bool inked = false;
+            for (int x = textLeft; x < shortcutLeft && !inked; ++x)
+                inked = dark(x, y);
+            if (inked && !previous)
+                tops.push_back(y);
+            previous = inked;
+        }
+        std::vector<QImage> found;
+        if (tops.size() < rows || rows < 2)
+            return found;
+        const std::size_t first = tops.size() - rows;
+        int pitch = menu.height();
+        for (std::size_t i = first + 1; i < tops.size(); ++i)
+            pitch = std::min(pitch, tops[i] - tops[i - 1]);
+        for (std::size_t i = first; i < tops.size(); ++i)
+        {
+            const int top = std::max(0, tops[i] - 3);
+            found.push_back(menu.copy(QRect(shortcutLeft, top, menu.width() - 4 - shortcutLeft, pitch)));
+        }
+        return found;
+    }
+    static bool blank(const QImage &part)
+    {
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                if (qGray(part.pixel(x, y)) < 128)
+                    return false;
+        return true;
     }
 
     // The cue list's menu on Q1 and its last entry, Properties: the sheet, its first field (the name)
@@ -158,8 +255,9 @@ protected:
     }
 };
 
-// New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab and Return, and OK stores it
-// however it is reached; each macro then plays from its shortcut in the program started anew with the saved
+// New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab, Ctrl+Tab and Return, Shift
+// held or not, and OK stores it however it is reached; Shift held without a key as the keyboard leaves the
+// box is no shortcut. Each macro then plays from its shortcut in the program started anew with the saved
 // show.
 TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAfterTheShowIsOpenedAgain)
 {
@@ -167,23 +265,55 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     {
         const char *name;
         const char *item;
-        const char *shortcut; // as xdotool presses it
-        char letter;
+        const char *shortcut;     // as xdotool presses it; none when empty
+        DWORD stored;             // the accelerator the show file holds
         std::function<bool()> ok; // from the Key box holding the shortcut to the dialog gone
     };
+    const auto ctrl = [](char letter) {
+        return ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(letter)).Accelerator();
+    };
     const std::vector<Case> cases = {
-        {"Tab, then a click on OK", "J", "ctrl+j", 'J',
+        {"Tab, then a click on OK", "J", "ctrl+j", ctrl('J'),
          [&] {
              return focusedKey("Tab") && clickInDialog("New Macro", 207, 90, 175, 14) &&
                     within(20s, [] { return visibleNamed("New Macro") == 0; });
          }},
-        {"Return in the Key box", "K", "ctrl+k", 'K', [&] { return keysUntilGone("New Macro", "Return"); }},
-        {"Tab, Shift+Tab back into the Key box, Return", "Q", "ctrl+q", 'Q',
+        {"Return in the Key box", "K", "ctrl+k", ctrl('K'),
+         [&] { return keysUntilGone("New Macro", "Return"); }},
+        {"Tab, Shift+Tab back into the Key box, Return", "Q", "ctrl+q", ctrl('Q'),
          [&] {
              return focusedKey("Tab") && focusedKey("shift+Tab") && keysUntilGone("New Macro", "Return");
          }},
+        {"Shift+Tab out of the Key box into Menu Item, Return", "I", "ctrl+i", ctrl('I'),
+         [&] {
+             return walkBackThroughTheKeyBox("dialog-keys-new-macro-shift-tab-out") &&
+                    keysUntilGone("New Macro", "Return");
+         }},
+        {"an empty Key box walked through with Shift+Tab, Return", "E", "", 0,
+         [&] {
+             return walkBackThroughTheKeyBox("dialog-keys-new-macro-empty-walked") &&
+                    keysUntilGone("New Macro", "Return");
+         }},
+        {"Ctrl+Tab in the Key box, Return", "Y", "ctrl+y", ctrl('Y'),
+         [&] { return focusedKey("ctrl+Tab") && keysUntilGone("New Macro", "Return"); }},
+        {"Shift+Return in the Key box, Return", "D", "ctrl+d", ctrl('D'),
+         [&] { return focusedKey("shift+Return") && keysUntilGone("New Macro", "Return"); }},
     };
-    writeShows();
+    // A macro an earlier version kept with Shift and no key as its shortcut: the show opens, and the macro
+    // is kept as it was, played by no key.
+    constexpr const char *kKeptPath = "Show|Kept";
+    const DWORD keptShortcut = ShortcutKey(ShortcutKey::Shift, 0).Accelerator();
+    writeShows([&](KestraneDocument &show) {
+        COMPtr<IMacro> macro = macroOf(MacroSteps::Blackout);
+        COMPtr<IModifyMacro> kept = QueryAs<IModifyMacro>(macro.get());
+        ASSERT_TRUE(kept);
+        ORX::String path(kKeptPath);
+        kept->SetMenuPath(&path);
+        kept->SetAccelerator(keptShortcut);
+        COMPtr<IContainer> macros;
+        ASSERT_EQ(QueryAs<IRootDocument>(show.GetDocument())->GetMacros(macros.put()), S_OK);
+        ASSERT_EQ(macros->Append(macro.get()), S_OK);
+    });
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
     for (const Case &c : cases)
     {
@@ -192,10 +322,28 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         ASSERT_TRUE(type(c.item)) << c.name;
         ASSERT_TRUE(okMacroMessage()) << c.name;
         ASSERT_TRUE(stopIntoKeyBox(c.item)) << c.name;
-        ASSERT_TRUE(focusedKey(c.shortcut)) << c.name;
+        if (*c.shortcut)
+        {
+            ASSERT_TRUE(focusedKey(c.shortcut)) << c.name;
+        }
         picture(std::string("dialog-keys-new-macro-") + c.item);
         ASSERT_TRUE(c.ok()) << c.name;
     }
+    // The Show menu's last entries are the macros, the kept one first: its shortcut column shows "Shift+";
+    // each new macro's shows its shortcut, none for the one whose box was left empty.
+    const QImage menu = showMenu();
+    ASSERT_FALSE(menu.isNull());
+    const std::vector<QImage> shortcuts = lastShortcuts(menu, cases.size() + 1);
+    EXPECT_TRUE(closeMenus());
+    ASSERT_EQ(shortcuts.size(), cases.size() + 1);
+    EXPECT_FALSE(blank(shortcuts[0])) << "the kept macro's Shift+ is not in the menu";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case &c = cases[i];
+        EXPECT_EQ(blank(shortcuts[i + 1]), !*c.shortcut) << c.name << ": the menu shows another shortcut";
+        EXPECT_FALSE(shortcuts[i + 1] == shortcuts[0]) << c.name << ": the menu shows Shift+";
+    }
+
     const auto bBefore = std::filesystem::last_write_time(b());
     ASSERT_TRUE(saveFront(a())) << ReadFile(bootLog());
     EXPECT_EQ(std::filesystem::last_write_time(b()), bBefore) << "b was saved";
@@ -207,16 +355,20 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     {
         const StoredMacro *macro = MacroAt(stored, std::string("Show|") + c.item);
         ASSERT_NE(macro, nullptr) << c.name;
-        EXPECT_EQ(macro->accelerator,
-                  ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(c.letter)).Accelerator())
-            << c.name;
+        EXPECT_EQ(macro->accelerator, c.stored)
+            << c.name << ": " << ShortcutKey::FromAccelerator(macro->accelerator).GetText().narrow();
         EXPECT_EQ(macro->message, c.item) << c.name;
     }
+    const StoredMacro *kept = MacroAt(stored, kKeptPath);
+    ASSERT_NE(kept, nullptr) << "the macro kept with Shift alone was lost";
+    EXPECT_EQ(kept->accelerator, keptShortcut);
 
     // Opened again: each shortcut typed in the show's window plays its macro, whose message box shows.
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
     for (const Case &c : cases)
     {
+        if (!*c.shortcut)
+            continue;
         const std::vector<std::string> before = namedKestrane();
         ASSERT_TRUE(frameKey(c.shortcut)) << c.name;
         EXPECT_TRUE(answer(before, "Return")) << c.name << ": the shortcut played no macro";
