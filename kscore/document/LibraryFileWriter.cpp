@@ -9,6 +9,11 @@
 
 LibraryFileWriter::~LibraryFileWriter()
 {
+    finish();
+}
+
+void LibraryFileWriter::finish()
+{
     {
         std::lock_guard lock(mMutex);
         mStopping = true;
@@ -25,7 +30,11 @@ void LibraryFileWriter::Write(std::u16string path, std::u16string stream,
         std::lock_guard lock(mMutex);
         mWaiting = Job{std::move(path), std::move(stream), std::move(bytes)};
         if (!mThread.joinable())
+        {
+            if (!mStopAtExit)
+                mStopAtExit.emplace(sys::StopAtExit::Stage::kServices, [this] { finish(); });
             mThread = std::thread([this] { run(); });
+        }
     }
     mChanged.notify_all();
 }
