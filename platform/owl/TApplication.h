@@ -63,7 +63,8 @@ protected:
     // The program is being ended from outside (a kill, Ctrl+C, the terminal or the desktop session gone)
     // and no window was asked whether it may close: called once, after the event loop has ended and before
     // any window goes, with no event loop running, so the application can keep without a question what must
-    // outlive the run. The default does nothing.
+    // outlive the run (the default DisplayLost calls it too, from inside the loop, when the display has
+    // gone). The default does nothing.
     virtual void EndingFromOutside() {}
     // The connection to the display broke (the X server ended or restarted, an ssh link that carried it
     // dropped): no window can be reached any more, and the window system ends the process (Qt's exit(1),
