@@ -29,12 +29,13 @@ void LibraryFileWriter::Write(std::u16string path, std::u16string stream,
     {
         std::lock_guard lock(mMutex);
         mWaiting = Job{std::move(path), std::move(stream), std::move(bytes)};
+        // Renewed with each write: the statics the earlier writes made go after the writes are done.
+        if (mStopAtExit)
+            mStopAtExit->Renew();
+        else
+            mStopAtExit.emplace(sys::StopAtExit::Stage::kServices, [this] { finish(); });
         if (!mThread.joinable())
-        {
-            if (!mStopAtExit)
-                mStopAtExit.emplace(sys::StopAtExit::Stage::kServices, [this] { finish(); });
             mThread = std::thread([this] { run(); });
-        }
     }
     mChanged.notify_all();
 }

@@ -59,6 +59,6 @@ private:
     bool mFailed = false;
     HRESULT mLast = S_OK;
     std::thread mThread;
-    // Made with the thread; last, so it goes before what its stop reads.
+    // Made with the first write, renewed with each; last, so it goes before what its stop reads.
     std::optional<sys::StopAtExit> mStopAtExit;
 };

@@ -6,7 +6,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -14,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -113,7 +113,12 @@ private:
 class DisplayWatch
 {
 public:
-    DisplayWatch() { sPrevious = qInstallMessageHandler(&DisplayWatch::message); }
+    // Made on the GUI thread.
+    DisplayWatch()
+    {
+        sGuiThread = std::this_thread::get_id();
+        sPrevious = qInstallMessageHandler(&DisplayWatch::message);
+    }
     ~DisplayWatch() { qInstallMessageHandler(sPrevious); }
     DisplayWatch(const DisplayWatch &) = delete;
     DisplayWatch &operator=(const DisplayWatch &) = delete;
@@ -124,8 +129,10 @@ private:
         // Qt hands over its own writer when no other was installed.
         if (sPrevious)
             sPrevious(type, context, text);
+        if (std::this_thread::get_id() != sGuiThread)
+            return;
         TApplication *application = GetApplicationObject();
-        if (sTold || !application || !displayBroken() || QThread::currentThread() != qApp->thread())
+        if (sTold || !application || !qApp || !displayBroken())
             return;
         sTold = true;
         application->DisplayLost();
@@ -133,13 +140,14 @@ private:
 
     static bool displayBroken()
     {
-        auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
         return connection && xcb_connection_has_error(connection);
     }
 
     static inline QtMessageHandler sPrevious = nullptr;
-    // Once per process: the process ends right after.
+    static inline std::thread::id sGuiThread;
+    // Once per process: the process ends right after. GUI thread only.
     static inline bool sTold = false;
 };
 

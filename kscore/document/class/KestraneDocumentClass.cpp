@@ -334,7 +334,7 @@ HRESULT KestraneDocumentClass::ClassNotify()
     mSerialWing = mSetup.serialWing ? mSetup.serialWing() : std::make_unique<SerialButtonDriver>();
     if (mSerialWing)
     {
-        mSerialWingStop.emplace(sys::StopAtExit::Stage::kDrivers, [this] { mSerialWing->Shutdown(); });
+        mSerialWingStop.emplace(sys::StopAtExit::Stage::kInputs, [this] { mSerialWing->Shutdown(); });
         mSerialWing->Start();
     }
     return S_OK;

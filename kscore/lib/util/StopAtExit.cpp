@@ -55,7 +55,7 @@ void StopAtExit::RunAll()
 {
     Registry &stops = registry();
     std::lock_guard<std::recursive_mutex> lock(stops.lock);
-    for (const Stage stage : {Stage::kEngines, Stage::kDrivers, Stage::kServices})
+    for (const Stage stage : {Stage::kInputs, Stage::kEngines, Stage::kDrivers, Stage::kServices})
     {
         // A stop may let go of other owners (the pool deletes its drivers): each is looked for again.
         const std::vector<StopAtExit *> now = stops.stops;

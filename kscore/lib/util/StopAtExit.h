@@ -6,9 +6,10 @@
 // an engine's pass). An owner of such a thread holds a StopAtExit from the thread's start for as long as the
 // thread may run. At exit its stop runs on the thread that called exit, before any static made before the
 // StopAtExit was made (or last renewed) is destroyed: the at-exit function that runs the stops is registered
-// again each time. Stops run by stage, the engines before the drivers they feed and the drivers before the
-// services they send through, each once. An owner that goes unregisters its stop; one whose thread has ended
-// may keep it (a stop of a thread that has ended does nothing).
+// again each time. Stops run by stage, the inputs before the engines they command, the engines before the
+// drivers they feed and the drivers before the services they send through, each once. An owner that goes
+// unregisters its stop; one whose thread has ended may keep it (a stop of a thread that has ended does
+// nothing).
 
 #include <functional>
 
@@ -18,6 +19,8 @@ class StopAtExit
 public:
     enum class Stage
     {
+        // What hands commands to the engines from outside (the shows' command servers, the serial wing).
+        kInputs,
         // The engines' passes, which read the drivers.
         kEngines,
         // The drivers, which send through the services.

@@ -1,8 +1,8 @@
 // The stops run when the process ends through the at-exit list, in a child process that calls exit while
 // threads still read function-local statics: each thread is stopped before the statics it reads go, whether
 // a static was made before the stop was registered or after it and before the stop was renewed; the stops
-// run by stage, the engines before the drivers before the services, whatever their order of registration,
-// each once; a stop whose owner went before the exit does not run.
+// run by stage, the inputs before the engines before the drivers before the services, whatever their order
+// of registration, each once; a stop whose owner went before the exit does not run.
 
 #include "kscore/lib/util/StopAtExit.h"
 
@@ -80,6 +80,8 @@ void endWithReaders(bool later)
     auto *driversStop = new sys::StopAtExit(Stage::kDrivers, [drivers] { drivers->Stop("drivers;"); });
     auto *engines = new Reader(first);
     new sys::StopAtExit(Stage::kEngines, [engines] { engines->Stop("engines;"); });
+    auto *inputs = new Reader(first);
+    new sys::StopAtExit(Stage::kInputs, [inputs] { inputs->Stop("inputs;"); });
     // An owner that went: its stop is not run.
     {
         const sys::StopAtExit gone(Stage::kEngines, [] { std::fputs("went;", stderr); });
@@ -103,9 +105,9 @@ TEST(StopAtExitTest, TheThreadsStopByStageBeforeTheStaticsTheyReadGo)
         const char *said;
     };
     const Case cases[] = {
-        {"statics made before the stops", false, "^engines;drivers;services;gone;$"},
+        {"statics made before the stops", false, "^inputs;engines;drivers;services;gone;$"},
         {"a static made after them, the drivers' stop renewed", true,
-         "^engines;drivers;services;gone;gone;$"},
+         "^inputs;engines;drivers;services;gone;gone;$"},
     };
     for (const Case &c : cases)
         EXPECT_EXIT(endWithReaders(c.later), testing::ExitedWithCode(0), c.said) << c.name;
