@@ -365,6 +365,12 @@ void ZAFFramework::EndingFromOutside()
         frame->EndingFromOutside();
 }
 
+void ZAFFramework::DisplayLost()
+{
+    WriteBootLog("The display went away");
+    EndingFromOutside();
+}
+
 TPrinter *ZAFFramework::GetPrinter()
 {
     if (!mPrinter)

@@ -97,6 +97,10 @@ protected:
     // and closed every document), keeps the open documents for the next start and has each keep its unsaved
     // changes.
     void EndingFromOutside() override;
+    // The display went away under the running program: the same as an end from outside, the frame keeping
+    // what it keeps without its windows; Qt ends the process right after, and the engines and drivers stop
+    // before anything static goes.
+    void DisplayLost() override;
 
 private:
     void LoadExtensions();

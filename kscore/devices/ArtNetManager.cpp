@@ -75,6 +75,8 @@ ReceiveResult ArtNetManager::ReceiveOnce(std::int64_t timeoutMicros)
 
 void ArtNetManager::Start()
 {
+    if (!mStopAtExit)
+        mStopAtExit.emplace(sys::StopAtExit::Stage::kServices, [this] { Stop(); });
     if (mListening)
         mReceiveThread.Start("ArtNet receive");
     mPollThread.Start("ArtNet poll");

@@ -10,16 +10,20 @@
 // shows in the status of every Art-Net output; output still goes, from a port the system picks.
 //
 // Socket and clock are handed in, so tests pin the exact datagrams on a fake socket and step the clock;
-// OpenSocket() gives the real one. Destinations and the port come from ArtNetSettings.
+// OpenSocket() gives the real one. Destinations and the port come from ArtNetSettings. From Start on, an end
+// of the process through the at-exit list stops the threads (after the drivers that send through the manager)
+// before any static goes.
 
 #include "kscore/devices/ArtNetNodeTable.h"
 #include "kscore/devices/ArtNetPackets.h"
 #include "kscore/devices/ArtNetSettings.h"
 #include "kscore/devices/ArtNetThreads.h"
+#include "kscore/lib/util/StopAtExit.h"
 
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 // Which of the two networks a universe reached.
@@ -80,4 +84,6 @@ private:
     std::array<std::uint8_t, kArtNetPortAddresses> mLastSequence{};
     ARTNetRxThread mReceiveThread;
     ARTNetPollThread mPollThread;
+    // Last: it goes first, before the threads its stop ends.
+    std::optional<sys::StopAtExit> mStopAtExit;
 };

@@ -13,7 +13,13 @@ DMXDriver *DMXDriverPool::GetDriver(const ORX::String &spec)
     const ORX::String key = RemoveSpaces(spec);
     auto found = mDrivers.find(key);
     if (found == mDrivers.end())
+    {
         found = mDrivers.emplace(key, mRegistry.CreateDriver(key, mServices)).first;
+        if (found->second && mStopAtExit)
+            mStopAtExit->Renew();
+        else if (found->second)
+            mStopAtExit.emplace(sys::StopAtExit::Stage::kDrivers, [this] { DestroyAll(); });
+    }
     return found->second.get();
 }
 

@@ -2,13 +2,18 @@
 // One live driver per interface: spec strings that differ only in spaces name the same entry, so every
 // user of an interface shares one driver and one device connection. A spec string whose driver could
 // not be made keeps its null entry until the pool is emptied. Drivers live until DestroyAll, whatever
-// their reference counts. Used on the GUI thread only; no lock.
+// their reference counts. Used on the GUI thread only; no lock. While the pool holds drivers, an end of the
+// process through the at-exit list stops and deletes them (after the engines' passes that read them stop)
+// before any static made before the newest driver goes: the process's pool is one of those statics, and a
+// driver's thread may read others.
 
 #include "kscore/devices/DMXDriverRef.h"
 #include "kscore/devices/DMXDriverRegistry.h"
+#include "kscore/lib/util/StopAtExit.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class DMXDriverPool
 {
@@ -39,6 +44,8 @@ private:
     const DMXDriverRegistry &mRegistry;
     DMXDriverServices mServices;
     std::map<ORX::String, std::unique_ptr<DMXDriver>> mDrivers;
+    // Made with the first driver, renewed with each one more; last, so it goes before what its stop reads.
+    std::optional<sys::StopAtExit> mStopAtExit;
 };
 
 // AcquireDriver on the process's pool.

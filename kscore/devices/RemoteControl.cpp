@@ -36,6 +36,8 @@ RemoteControl::~RemoteControl()
 
 void RemoteControl::Start()
 {
+    if (!mStopAtExit)
+        mStopAtExit.emplace(sys::StopAtExit::Stage::kServices, [this] { Stop(); });
     mMap.Start();
     mBeacon.Start();
 }

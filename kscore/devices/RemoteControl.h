@@ -4,11 +4,15 @@
 // the servers other instances announce, and the sends of command lines to them.
 //
 // Sockets are handed in, so tests pin the beacons on fake sockets or point real ones at loopback;
-// Open() makes the real ones from the settings.
+// Open() makes the real ones from the settings. From Start on, an end of the process through the at-exit list
+// stops the threads before any static goes.
 
 #include "kscore/devices/NetTellThread.h"
 #include "kscore/devices/ServerCommandThread.h"
 #include "kscore/devices/ServerMapThread.h"
+#include "kscore/lib/util/StopAtExit.h"
+
+#include <optional>
 
 struct RemoteSockets
 {
@@ -53,4 +57,6 @@ private:
     NetTellThread mBeacon;
     ServerMapThread mMap;
     RemoteCommandSender mSender;
+    // Last: it goes first, before the threads its stop ends.
+    std::optional<sys::StopAtExit> mStopAtExit;
 };

@@ -21,6 +21,8 @@ bool TCPServer::StartListener()
 {
     if (!mListener.Open())
         return false;
+    if (!mStopAtExit)
+        mStopAtExit.emplace(sys::StopAtExit::Stage::kInputs, [this] { StopServer(); });
     mListener.Start();
     return true;
 }

@@ -6,14 +6,18 @@
 // connection, active or closed, and deletes them when it goes; a closed connection's socket is closed as
 // it moves, and only the latest kMaxClosed closed connections are kept, so a server that sees many
 // connections come and go holds neither their sockets nor their memory. A derived server calls StopServer in
-// its own destructor, so the threads never reach a half-destroyed server.
+// its own destructor, so the threads never reach a half-destroyed server. From the listener's start on, an
+// end of the process through the at-exit list stops the server before any static goes (before the engines its
+// commands reach).
 
 #include "kscore/devices/TcpConnection.h"
 #include "kscore/devices/TcpListner.h"
+#include "kscore/lib/util/StopAtExit.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace net {
@@ -69,5 +73,7 @@ private:
     std::vector<std::unique_ptr<TcpConnection>> mClosed;
     bool mConnectionsChanged = false;
     std::atomic<std::int64_t> mIdleLimitMillis{0};
+    // Last: it goes first, before the threads its stop ends.
+    std::optional<sys::StopAtExit> mStopAtExit;
 };
 } // namespace net

@@ -9,6 +9,11 @@
 
 LibraryFileWriter::~LibraryFileWriter()
 {
+    finish();
+}
+
+void LibraryFileWriter::finish()
+{
     {
         std::lock_guard lock(mMutex);
         mStopping = true;
@@ -24,6 +29,11 @@ void LibraryFileWriter::Write(std::u16string path, std::u16string stream,
     {
         std::lock_guard lock(mMutex);
         mWaiting = Job{std::move(path), std::move(stream), std::move(bytes)};
+        // Renewed with each write: the statics the earlier writes made go after the writes are done.
+        if (mStopAtExit)
+            mStopAtExit->Renew();
+        else
+            mStopAtExit.emplace(sys::StopAtExit::Stage::kServices, [this] { finish(); });
         if (!mThread.joinable())
             mThread = std::thread([this] { run(); });
     }

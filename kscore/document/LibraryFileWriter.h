@@ -7,8 +7,10 @@
 // one), so a failure or a kill midway leaves the last file whole.
 //
 // The owner starts the thread with the first write and stops it in the destructor, after the writes still
-// waiting are done: the program's end waits for them.
+// waiting are done: the program's end waits for them, also an end through the at-exit list (exit called by Qt
+// when the display has gone), which does the same before any static goes.
 
+#include "kscore/lib/util/StopAtExit.h"
 #include "platform/HResult.h"
 #include "platform/Types.h"
 
@@ -46,6 +48,8 @@ private:
         std::shared_ptr<const std::vector<BYTE>> bytes;
     };
     void run();
+    // Writes what waits, then ends the thread.
+    void finish();
 
     std::mutex mMutex;
     std::condition_variable mChanged;
@@ -55,4 +59,6 @@ private:
     bool mFailed = false;
     HRESULT mLast = S_OK;
     std::thread mThread;
+    // Made with the first write, renewed with each; last, so it goes before what its stop reads.
+    std::optional<sys::StopAtExit> mStopAtExit;
 };

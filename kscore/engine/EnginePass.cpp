@@ -27,6 +27,12 @@ EnginePass::~EnginePass()
     Stop();
 }
 
+void EnginePass::Start()
+{
+    mStopAtExit.emplace(sys::StopAtExit::Stage::kEngines, [this] { Stop(); });
+    sys::Thread::Start("Engine pass");
+}
+
 void EnginePass::Stop()
 {
     if (mStopped)

@@ -25,6 +25,7 @@
 #include "kscore/engine/TimedFadeList.h"
 #include "kscore/engine/UniverseWriter.h"
 #include "kscore/lib/util/CriticalSection.h"
+#include "kscore/lib/util/StopAtExit.h"
 #include "kscore/lib/util/Thread.h"
 #include "kscore/model/ChannelMap.h"
 #include "platform/Clock.h"
@@ -37,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,8 +61,9 @@ public:
     EnginePass &operator=(const EnginePass &) = delete;
     ~EnginePass();
 
-    // Starts the thread, named "Engine pass".
-    void Start() { sys::Thread::Start("Engine pass"); }
+    // Starts the thread, named "Engine pass". Until Stop, an end of the process through the at-exit list
+    // stops it before any static goes (the driver pool's drivers that a pass reads).
+    void Start();
     // Signals the thread and joins it, then lets go of the drivers; runs once.
     void Stop();
 
@@ -140,4 +143,6 @@ private:
     bool mStopRequested = false;
     bool mStopped = false;
     std::atomic<ThreadTiming> mThreadTiming{ThreadTiming::Normal};
+    // Last: it goes first, before anything its stop reads.
+    std::optional<sys::StopAtExit> mStopAtExit;
 };

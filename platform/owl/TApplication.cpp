@@ -6,10 +6,14 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -101,6 +105,52 @@ private:
     bool mHupHandled = false;
 };
 
+// Tells the application that its display has gone before Qt ends the process. Qt's X connection, once
+// broken (the X server ended, the link that carried it dropped), is found so by the event loop, which writes
+// a warning ("The X11 connection broke") and calls exit(1) right after: the at-exit list then runs while
+// every window is out of reach. Qt's messages pass through here first; the first one on the GUI thread while
+// the connection is broken lets the application keep, without the display, what an end from outside keeps.
+class DisplayWatch
+{
+public:
+    // Made on the GUI thread.
+    DisplayWatch()
+    {
+        sGuiThread = std::this_thread::get_id();
+        sPrevious = qInstallMessageHandler(&DisplayWatch::message);
+    }
+    ~DisplayWatch() { qInstallMessageHandler(sPrevious); }
+    DisplayWatch(const DisplayWatch &) = delete;
+    DisplayWatch &operator=(const DisplayWatch &) = delete;
+
+private:
+    static void message(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        // Qt hands over its own writer when no other was installed.
+        if (sPrevious)
+            sPrevious(type, context, text);
+        if (std::this_thread::get_id() != sGuiThread)
+            return;
+        TApplication *application = GetApplicationObject();
+        if (sTold || !application || !qApp || !displayBroken())
+            return;
+        sTold = true;
+        application->DisplayLost();
+    }
+
+    static bool displayBroken()
+    {
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+        return connection && xcb_connection_has_error(connection);
+    }
+
+    static inline QtMessageHandler sPrevious = nullptr;
+    static inline std::thread::id sGuiThread;
+    // Once per process: the process ends right after. GUI thread only.
+    static inline bool sTold = false;
+};
+
 namespace {
 TApplication *gApplication = nullptr;
 // A quit asked for before the event loop runs (a signal while a modal dialog of the start-up waits): the
@@ -129,6 +179,7 @@ TApplication::TApplication(const char *name, HINSTANCE instance)
     gQuitRequested = false;
     owl_detail::TrackKeyState();
     mSignals = new TerminationSignals;
+    mDisplayWatch = new DisplayWatch;
     gApplication = this;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, mQt.get(),
                      [this] { RunIdle(); });
@@ -139,6 +190,7 @@ TApplication::~TApplication()
     // Windows go while Qt is still there.
     delete SetMainWindow(nullptr);
     gApplication = nullptr;
+    delete mDisplayWatch;
     delete mSignals;
     // Widgets of windows destroyed from inside their own events wait for the event loop to delete them;
     // the loop may not turn again, and Qt drops what is still posted when it goes.

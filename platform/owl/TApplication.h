@@ -4,7 +4,8 @@
 // source of the idle tick, on which windows update their command enablers. It runs the event loop;
 // SIGTERM, SIGINT and SIGHUP end the loop without a close of the program's windows (nobody may be there to
 // answer their questions): the application is told so (EndingFromOutside) and shut-down runs. A second
-// SIGTERM or SIGINT while it ends ends the process at once.
+// SIGTERM or SIGINT while it ends ends the process at once. The display going away is told to the
+// application as well (DisplayLost) before Qt ends the process.
 
 #include "platform/Module.h"
 #include "platform/owl/ResponseTable.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 
+class DisplayWatch;
 class QApplication;
 class TerminationSignals;
 class TWindow;
@@ -61,16 +63,25 @@ protected:
     // The program is being ended from outside (a kill, Ctrl+C, the terminal or the desktop session gone)
     // and no window was asked whether it may close: called once, after the event loop has ended and before
     // any window goes, with no event loop running, so the application can keep without a question what must
-    // outlive the run. The default does nothing.
+    // outlive the run (the default DisplayLost calls it too, from inside the loop, when the display has
+    // gone). The default does nothing.
     virtual void EndingFromOutside() {}
+    // The connection to the display broke (the X server ended or restarted, an ssh link that carried it
+    // dropped): no window can be reached any more, and the window system ends the process (Qt's exit(1),
+    // through the at-exit list) as soon as this returns. Called once, on the GUI thread, from inside the
+    // event loop where it found the connection broken; it must run no event loop and touch no window. The
+    // default treats it as an end from outside (EndingFromOutside).
+    virtual void DisplayLost() { EndingFromOutside(); }
 
 private:
     void RunIdle();
+    friend class DisplayWatch;
 
     int mArgc = 1;
     char *mArgv[2];
     std::unique_ptr<QApplication> mQt;
     TerminationSignals *mSignals = nullptr;
+    DisplayWatch *mDisplayWatch = nullptr;
     TWindow *mMainWindow = nullptr;
     int mCmdShow = SW_SHOWNORMAL;
     bool mInIdle = false;

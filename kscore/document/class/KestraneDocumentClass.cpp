@@ -126,6 +126,7 @@ KestraneDocumentClass::~KestraneDocumentClass()
 {
     mTick.reset();
     mRemote.reset();
+    mSerialWingStop.reset();
     mSerialWing.reset();
     // The drivers of the pool go before the Art-Net manager they send through.
     mDevices.reset();
@@ -332,7 +333,10 @@ HRESULT KestraneDocumentClass::ClassNotify()
     }
     mSerialWing = mSetup.serialWing ? mSetup.serialWing() : std::make_unique<SerialButtonDriver>();
     if (mSerialWing)
+    {
+        mSerialWingStop.emplace(sys::StopAtExit::Stage::kInputs, [this] { mSerialWing->Shutdown(); });
         mSerialWing->Start();
+    }
     return S_OK;
 }
 

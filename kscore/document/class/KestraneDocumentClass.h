@@ -31,6 +31,7 @@
 #include "kscore/document/ShowDialogOpeners.h"
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/util/DisableScreenSave.h"
+#include "kscore/lib/util/StopAtExit.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
 #include "kscore/lib/util/WorkProgress.h"
 #include "kscore/lib/windows/WindowsTimer.h"
@@ -246,6 +247,8 @@ private:
     std::unique_ptr<RemoteControl> mRemote;
     std::unique_ptr<ShowDeviceServices> mDevices;
     std::unique_ptr<SerialButtonDriver> mSerialWing;
+    // The wing's reader stops before the statics go when the process ends through the at-exit list.
+    std::optional<sys::StopAtExit> mSerialWingStop;
     COMPtr<IKestraneSettingsDocument> mSettingsDocument;
     COMPtr<IUnknown> mAttached;
     OperatorWindowOpeners mOpeners;

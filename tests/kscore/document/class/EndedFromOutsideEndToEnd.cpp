@@ -4,15 +4,25 @@
 // started it). Nobody is asked anything; the program ends with its usual exit, the shows' files stay as they
 // were saved, the backup folder holds a copy of each show with its cues as they were at the end, and the
 // next start opens again the two shows that were open.
+//
+// The display going away under the running program (the X server ended: a log-out that ends it before its
+// clients, an ssh link dropped) is such an end as well: on an X server of the test's own, with a show
+// changed, saved and changed again and a second show open, while the engine sends its frames, the server is
+// ended. The program ends by exit, not killed by a signal and with no core file; the changed show's backup
+// holds its last change, and the next start, on a new X server, opens both shows.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
 #include "host/documents/OpenDocumentsList.h"
+#include "tests/common/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,7 +42,7 @@ void PrintTo(const Ending &ending, std::ostream *out)
     *out << ending.name;
 }
 
-class EndedFromOutsideEndToEnd : public TwoShowsOnScreen, public testing::WithParamInterface<Ending>
+class EndedFromOutside : public TwoShowsOnScreen
 {
 protected:
     // The user's backup folder as a new user has it: in the data folder of the program's home.
@@ -53,6 +63,10 @@ protected:
         ASSERT_TRUE(clickShow(index)) << ReadFile(bootLog());
         ASSERT_TRUE(recordCue(pictureName)) << ReadFile(bootLog());
     }
+};
+
+class EndedFromOutsideEndToEnd : public EndedFromOutside, public testing::WithParamInterface<Ending>
+{
 };
 
 TEST_P(EndedFromOutsideEndToEnd, ChangedShowsAreBackedUpAndTheOpenShowsOpenAgainAtTheNextStart)
@@ -102,5 +116,124 @@ TEST_P(EndedFromOutsideEndToEnd, ChangedShowsAreBackedUpAndTheOpenShowsOpenAgain
 INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutsideEndToEnd,
                          testing::Values(Ending{"SIGTERM", SIGTERM}, Ending{"SIGINT", SIGINT}),
                          [](const testing::TestParamInfo<Ending> &info) { return info.param.name; });
+
+// An X server of the test's own beside the test run's, for a program whose display is ended under it: the
+// program started and the xdotool commands run while it stands reach it (DISPLAY); the test's own windows and
+// pictures stay on the run's server.
+class OwnDisplay
+{
+public:
+    explicit OwnDisplay(const std::string &log) : mServer(std::make_unique<XvfbServer>(log))
+    {
+        if (const char *display = std::getenv("DISPLAY"))
+            mKept = display;
+        if (!mServer->display().empty())
+            setenv("DISPLAY", mServer->display().c_str(), 1);
+    }
+    ~OwnDisplay()
+    {
+        End();
+        if (mKept)
+            setenv("DISPLAY", mKept->c_str(), 1);
+    }
+    OwnDisplay(const OwnDisplay &) = delete;
+    OwnDisplay &operator=(const OwnDisplay &) = delete;
+
+    bool Started() const { return mServer && !mServer->display().empty(); }
+    // Ends the server (SIGTERM, as a session's end or a restart ends it) and waits until it has gone.
+    void End() { mServer.reset(); }
+
+private:
+    std::unique_ptr<XvfbServer> mServer;
+    std::optional<std::string> mKept;
+};
+
+class DisplayGoneEndToEnd : public EndedFromOutside
+{
+protected:
+    // The program runs in its runtime folder, where a crash would leave its core file, with core files
+    // enabled as far as the test run allows.
+    void SetUp() override
+    {
+        EndedFromOutside::SetUp();
+        launcher = {"/bin/sh", "-c", "cd \"$0\" && ulimit -S -c \"$(ulimit -H -c)\"; exec \"$@\"",
+                    runtime.path()};
+    }
+    std::vector<std::string> coreFiles() const
+    {
+        std::vector<std::string> found;
+        for (const auto &entry : fs::directory_iterator(runtime.path()))
+            if (entry.path().filename().string().starts_with("core"))
+                found.push_back(entry.path().string());
+        return found;
+    }
+    // File, Save (Ctrl+S) of the show in front, one of a and b: the name of the one written anew.
+    std::string saveEither()
+    {
+        const auto aBefore = fs::last_write_time(show("a"));
+        const auto bBefore = fs::last_write_time(show("b"));
+        std::string saved;
+        for (int attempt = 0; attempt < 2 && saved.empty(); ++attempt)
+        {
+            if (!frameKey("ctrl+s"))
+                break;
+            within(20s, [&] {
+                if (fs::last_write_time(show("a")) != aBefore)
+                    saved = "a";
+                else if (fs::last_write_time(show("b")) != bBefore)
+                    saved = "b";
+                return !saved.empty();
+            });
+        }
+        return settle() ? saved : std::string();
+    }
+};
+
+TEST_F(DisplayGoneEndToEnd, TheChangedShowIsBackedUpWithoutACrashAndTheOpenShowsOpenAgainAtTheNextStart)
+{
+    auto display = std::make_unique<OwnDisplay>(runtime.file("Xvfb-first.log"));
+    ASSERT_TRUE(display->Started()) << ReadFile(runtime.file("Xvfb-first.log"));
+    start({show("a"), show("b")});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 2; })) << ReadFile(bootLog());
+    // The show in front gets a cue and is saved with it, then a second cue, not saved.
+    ASSERT_TRUE(recordCue("display-gone-record")) << ReadFile(bootLog());
+    const std::string changed = saveEither();
+    ASSERT_FALSE(changed.empty()) << "File, Save wrote neither show\n" << ReadFile(bootLog());
+    const std::string other = changed == "a" ? "b" : "a";
+    ASSERT_TRUE(recordCue("display-gone-record-again")) << ReadFile(bootLog());
+    ASSERT_TRUE(settle());
+    // The engine sends its frames while the display goes.
+    ASSERT_GE(currentDmxLevel(output, 5s), 0) << "no ArtDmx from the program";
+
+    display->End();
+    const int status = program->Wait(60s);
+    // Qt's exit on a broken X connection: not a signal (a crash is 128 + 11), not still running (-1).
+    EXPECT_EQ(status, 1) << ReadFile(runtime.file("err")) << ReadFile(bootLog());
+    EXPECT_EQ(coreFiles(), std::vector<std::string>{});
+    EXPECT_EQ(logCount("The display went away"), 1) << ReadFile(bootLog());
+    display.reset();
+
+    // The saved file holds the first cue, the backup both; the other show was not changed.
+    EXPECT_EQ(cuesIn(show(changed.c_str())), 1);
+    EXPECT_EQ(cuesIn(show(other.c_str())), 0);
+    const std::string backup = newestBackupOf(changed.c_str());
+    ASSERT_FALSE(backup.empty()) << "no backup of " << changed << " in " << backups() << "\n"
+                                 << ReadFile(bootLog());
+    EXPECT_EQ(cuesIn(backup), 2) << backup;
+    std::vector<ORX::String> remembered;
+    OpenDocumentsList(runtime.file("config/Kestrane/")).ReadOpenDocuments(remembered);
+    EXPECT_EQ(remembered, (std::vector<ORX::String>{ORX::String(show("a")), ORX::String(show("b"))}));
+
+    // The next start, on a new X server, opens both shows.
+    display = std::make_unique<OwnDisplay>(runtime.file("Xvfb-next.log"));
+    ASSERT_TRUE(display->Started()) << ReadFile(runtime.file("Xvfb-next.log"));
+    fs::remove(bootLog());
+    start();
+    EXPECT_TRUE(within(60s, [&] { return showsRead() >= 2; })) << ReadFile(bootLog());
+    EXPECT_EQ(logCount("KestraneDocument::InitNew"), 0) << "a new show was made\n" << ReadFile(bootLog());
+    EXPECT_EQ(logCount("Opening "), 0) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
 
 } // namespace ended_from_outside
