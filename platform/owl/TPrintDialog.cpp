@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -106,12 +108,68 @@ TPoint laidPaperOf(const QPageLayout &layout, DWORD pageSetupFlags)
     return TPoint(toUnits(full.width(), pageSetupFlags), toUnits(full.height(), pageSetupFlags));
 }
 
+TRect marginsOf(const QMarginsF &millimetres, DWORD pageSetupFlags)
+{
+    return TRect(toUnits(millimetres.left(), pageSetupFlags), toUnits(millimetres.top(), pageSetupFlags),
+                 toUnits(millimetres.right(), pageSetupFlags), toUnits(millimetres.bottom(), pageSetupFlags));
+}
+
 TRect marginsOf(const QPageLayout &layout, DWORD pageSetupFlags)
 {
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    return TRect(toUnits(margins.left(), pageSetupFlags), toUnits(margins.top(), pageSetupFlags),
-                 toUnits(margins.right(), pageSetupFlags), toUnits(margins.bottom(), pageSetupFlags));
+    return marginsOf(layout.margins(QPageLayout::Millimeter), pageSetupFlags);
 }
+
+QMarginsF millimetresOf(const TRect &margins, DWORD pageSetupFlags)
+{
+    return QMarginsF(toMillimetres(margins.left, pageSetupFlags), toMillimetres(margins.top, pageSetupFlags),
+                     toMillimetres(margins.right, pageSetupFlags),
+                     toMillimetres(margins.bottom, pageSetupFlags));
+}
+
+// Margins from one unit of a page layout to another, as Qt converts them; none is bounded by a paper.
+QMarginsF convertedMargins(const QMarginsF &margins, QPageLayout::Unit from, QPageLayout::Unit to)
+{
+    QPageLayout probe(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), from);
+    probe.setMode(QPageLayout::FullPageMode);
+    probe.setMargins(margins);
+    return probe.margins(to);
+}
+
+// The margin boxes of a page setup's page (Qt's page-setup widget, in the page setup dialog or a printer's
+// Properties), left, top, right and bottom, and the box of the unit they show; empty where it has them not.
+struct MarginBoxes
+{
+    std::array<QDoubleSpinBox *, 4> edges{};
+    QComboBox *unit = nullptr;
+
+    explicit MarginBoxes(QWidget *holder)
+    {
+        const char *const names[] = {"leftMargin", "topMargin", "rightMargin", "bottomMargin"};
+        for (std::size_t at = 0; at < edges.size(); ++at)
+            edges[at] = holder->findChild<QDoubleSpinBox *>(QLatin1String(names[at]));
+        unit = holder->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+    }
+    bool Found() const
+    {
+        return unit && unit->currentData().canConvert<QPageLayout::Unit>() &&
+               std::all_of(edges.begin(), edges.end(), [](QDoubleSpinBox *box) { return box != nullptr; });
+    }
+    QPageLayout::Unit Unit() const { return unit->currentData().value<QPageLayout::Unit>(); }
+    // What the boxes show, in millimetres.
+    QMarginsF Shown() const
+    {
+        const QMarginsF shown(edges[0]->value(), edges[1]->value(), edges[2]->value(), edges[3]->value());
+        return convertedMargins(shown, Unit(), QPageLayout::Millimeter);
+    }
+    // Shows the margins, given in millimetres; a box shows the nearest it can.
+    void Show(const QMarginsF &millimetres) const
+    {
+        const QMarginsF shown = convertedMargins(millimetres, QPageLayout::Millimeter, Unit());
+        const qreal values[] = {shown.left(), shown.top(), shown.right(), shown.bottom()};
+        for (std::size_t at = 0; at < edges.size(); ++at)
+            edges[at]->setValue(values[at]);
+    }
+};
 
 // The value of the queue's option of that name; null when the options do not hold it.
 QString optionValue(const std::vector<PrintJobOption> &options, const char *name)
@@ -384,10 +442,18 @@ bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
     }
     if (PageSetupFlags & PSD_MARGINS)
     {
-        QMarginsF margins(
-            toMillimetres(Margin.left, PageSetupFlags), toMillimetres(Margin.top, PageSetupFlags),
-            toMillimetres(Margin.right, PageSetupFlags), toMillimetres(Margin.bottom, PageSetupFlags));
-        printer.setPageMargins(margins, QPageLayout::Millimeter);
+        // A queue's printer refuses margins inside the edge its printer cannot print on, all four at once,
+        // and keeps the ones it had: it is given each margin, or that edge where the margin is narrower.
+        // The data keeps the margins as they were chosen.
+        QPageLayout layout = printer.pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        const QMarginsF minimum = layout.minimumMargins();
+        const QMarginsF margins = millimetresOf(Margin, PageSetupFlags);
+        printer.setPageMargins(QMarginsF(std::max(margins.left(), minimum.left()),
+                                         std::max(margins.top(), minimum.top()),
+                                         std::max(margins.right(), minimum.right()),
+                                         std::max(margins.bottom(), minimum.bottom())),
+                               QPageLayout::Millimeter);
     }
     printer.setCopyCount(std::max(Copies, 1));
     printer.setCollateCopies((Flags & PD_COLLATE) != 0);
@@ -607,6 +673,14 @@ int TPageSetupDialog::RunQtDialog(QWidget *parent)
     // Qt's dialog starts the pages per sheet at one; the kept ones are shown.
     if (printer.outputFormat() == QPrinter::NativeFormat)
         showKeptPagesPerSheet(&dialog, mWork.GetJobOptions());
+    // The margins are the dialog's, not its printer's: a queue's printer holds no margin inside the edge its
+    // printer cannot print on, and on OK refuses the dialog's whole page layout when one margin is, keeping
+    // the margins it had (its paper too, taken above, and not its orientation, which it is given apart).
+    // Qt's dialog takes any margin from nothing up, as a file does: the kept ones are shown as kept, and
+    // those it shows on OK are the page setup's.
+    const MarginBoxes margins(&dialog);
+    if (margins.Found() && (mWork.PageSetupFlags & PSD_MARGINS))
+        margins.Show(millimetresOf(mWork.Margin, mWork.PageSetupFlags));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     if (paperBox && paperBox->currentIndex() >= 0)
@@ -614,6 +688,8 @@ int TPageSetupDialog::RunQtDialog(QWidget *parent)
             shown.isValid() && !shown.isEquivalentTo(printer.pageLayout().pageSize()))
             printer.setPageSize(shown);
     mWork.ReadPrinter(printer, true);
+    if (margins.Found())
+        mWork.Margin = marginsOf(margins.Shown(), mWork.PageSetupFlags);
     return IDOK;
 }
 
