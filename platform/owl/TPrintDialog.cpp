@@ -26,6 +26,8 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <utility>
 
 using owl_detail::fromQString;
@@ -294,8 +296,10 @@ std::vector<PrintDriverChoice> driverChoicesOf(QWidget *properties)
 const char *const kPropertiesShown = "kestraneShown";
 const char *const kPropertiesTaken = "kestraneTaken";
 
-// A print dialog's printer Properties, made by the dialog when first asked for and again for each queue
-// chosen, start the queue's options afresh. For the queue the data holds they show what it kept: as they
+// A print dialog's printer Properties, made by the dialog when first asked for and again for each printer
+// chosen, start the queue's options afresh, and show the printer's margins. They show the page setup's
+// margins instead, for every printer, and tell whether the user changed them. For the queue the data holds
+// they show what it kept: as they
 // first show, and again after a Cancel that took them back to that fresh start before the user ever left them
 // with OK.
 class KeptProperties final : public QObject
@@ -328,33 +332,65 @@ protected:
             return false;
         }
         auto *properties = event->type() == QEvent::Show ? qobject_cast<QDialog *>(watched) : nullptr;
+        // A queue's Properties have its options' page, a file's only the page setup's.
         if (!properties || properties->property(kPropertiesShown).toBool() ||
-            !properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage")))
+            (!properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage")) &&
+             !properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))))
             return false;
         properties->setProperty(kPropertiesShown, true);
         auto *printers = mDialog.findChild<QComboBox *>(QStringLiteral("printers"));
-        if (!printers || printers->currentText() != toQString(mKept.GetDeviceName()))
-            return false;
-        Show(properties);
-        connect(properties, &QDialog::finished, this, [this, properties](int result) {
+        const bool keptQueue = printers && printers->currentText() == toQString(mKept.GetDeviceName());
+        Show(properties, keptQueue);
+        connect(properties, &QDialog::finished, this, [this, properties, keptQueue](int result) {
             if (result == QDialog::Accepted)
                 properties->setProperty(kPropertiesTaken, true);
             else if (!properties->property(kPropertiesTaken).toBool())
-                Show(properties);
+                Show(properties, keptQueue);
         });
         return false;
     }
 
-private:
-    void Show(QDialog *properties) const
+public:
+    // The margins the Properties show, in millimetres, when the user changed them there; none when they
+    // show those they opened with, or show none.
+    std::optional<QMarginsF> ChangedMargins(QDialog *properties) const
     {
-        showKeptPagesPerSheet(properties, mKept.GetJobOptions());
-        showKeptJobOptions(properties, mKept.GetJobOptions());
-        showKeptDriverChoices(properties, mKept.GetDriverChoices());
+        const MarginBoxes boxes(properties);
+        const auto opened = mMarginsShown.find(properties);
+        if (!boxes.Found() || opened == mMarginsShown.end())
+            return std::nullopt;
+        const QMarginsF now = boxes.Shown();
+        const QMarginsF change = now - opened->second;
+        const bool changed = std::abs(change.left()) > 0.005 || std::abs(change.top()) > 0.005 ||
+                             std::abs(change.right()) > 0.005 || std::abs(change.bottom()) > 0.005;
+        return changed ? std::optional<QMarginsF>(now) : std::nullopt;
+    }
+    // Whether the Properties have the margin boxes whose changes ChangedMargins tells.
+    static bool ShowsMargins(QDialog *properties) { return MarginBoxes(properties).Found(); }
+
+private:
+    // The margins are the page setup's on every printer: the Properties show the kept ones (the nearest
+    // the queue's printer takes, its unprintable edge) as Qt's would show the printer's. The choices of the
+    // queue's own are shown for the queue they were kept for.
+    void Show(QDialog *properties, bool keptQueue)
+    {
+        if (keptQueue)
+        {
+            showKeptPagesPerSheet(properties, mKept.GetJobOptions());
+            showKeptJobOptions(properties, mKept.GetJobOptions());
+            showKeptDriverChoices(properties, mKept.GetDriverChoices());
+        }
+        const MarginBoxes boxes(properties);
+        if (!boxes.Found())
+            return;
+        if (mKept.PageSetupFlags & PSD_MARGINS)
+            boxes.Show(millimetresOf(mKept.Margin, mKept.PageSetupFlags));
+        mMarginsShown[properties] = boxes.Shown();
     }
 
     QPrintDialog &mDialog;
     const TPrintDialog::TData &mKept;
+    std::map<QDialog *, QMarginsF> mMarginsShown;
 };
 
 QPrinter::PrintRange rangeOf(DWORD flags)
@@ -596,10 +632,20 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     if (!chosen.pageSize().isEquivalentTo(offered.pageSize()) ||
         chosen.orientation() != offered.orientation())
         mWork.PaperSize = laidPaperOf(chosen, mWork.PageSetupFlags);
-    const TRect margins = marginsOf(chosen, mWork.PageSetupFlags);
-    if (margins != marginsOf(offered, mWork.PageSetupFlags))
+    // The margins only as the user changed them there: the printer's are another printer's after a change of
+    // printer (a queue's printer takes none inside its unprintable edge), not the page setup's.
+    QDialog *shown = properties.ShownProperties();
+    if (shown && KeptProperties::ShowsMargins(shown))
     {
-        mWork.Margin = margins;
+        if (const std::optional<QMarginsF> changed = properties.ChangedMargins(shown))
+        {
+            mWork.Margin = marginsOf(*changed, mWork.PageSetupFlags);
+            mWork.PageSetupFlags |= PSD_MARGINS;
+        }
+    }
+    else if (shown && marginsOf(chosen, mWork.PageSetupFlags) != marginsOf(offered, mWork.PageSetupFlags))
+    {
+        mWork.Margin = marginsOf(chosen, mWork.PageSetupFlags);
         mWork.PageSetupFlags |= PSD_MARGINS;
     }
     mWork.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
