@@ -603,13 +603,13 @@ double TopOfTheText(const std::string &file)
 }
 
 // With a print scheduler of the test's own holding a Letter queue (the default) and an A4 queue: a top margin
-// of 25 mm typed in File, Page Setup... (its other margins left at nothing, inside the edge the queues'
+// of 40 mm typed in File, Page Setup... (its other margins left at nothing, inside the edge the queues'
 // printer cannot print on: 18 pt at the sides, 36 pt at the top and foot) and the dialog left with Return is
 // shown there again, and kept when the dialog is left by Tab and Return; File, Print Fixtures then prints the
-// list with its header 25 mm below the paper's top, on the Letter queue, on the A4 queue chosen in File,
+// list with its header 40 mm below the paper's top, on the Letter queue, on the A4 queue chosen in File,
 // Print Setup... (where Page Setup shows the margin too) and into a PDF file chosen there, as a file lays it
-// out. The margin was read back as nothing on a queue, and a margin printed below the queue's unprintable
-// edge.
+// out. On a queue, Page Setup gave back the printer's unprintable edge for the margins and showed nothing,
+// and a margin was printed as far again below that edge.
 TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEachQueueAndOnAFile)
 {
     ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
@@ -641,18 +641,18 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
     const auto printFixtures = [&] {
         return clickMenu(kFileTitle) && key("Up Up Up Up Up Up") && chooseUntilMenusGone("Return");
     };
-    // 25 mm in points, and what the header's text may stand below its band's top.
-    constexpr double kMargin = 25 / 25.4 * 72;
+    // 40 mm in points, and what the header's text may stand below its band's top.
+    constexpr double kMargin = 40 / 25.4 * 72;
     constexpr double kWithin = 4;
 
     ASSERT_TRUE(pageSetup()) << ReadFile(bootLog());
     ASSERT_TRUE(toTheTopMargin());
-    ASSERT_TRUE(typeChecked("25"));
+    ASSERT_TRUE(typeChecked("40"));
     picture("exchange-program-page-setup-margin-typed");
     ASSERT_TRUE(keysUntilGone("Page Setup", "Return"));
     ASSERT_TRUE(pageSetup());
     ASSERT_TRUE(toTheTopMargin());
-    EXPECT_TRUE(fieldHolds("25.00")) << "Page Setup opened again on the Letter queue";
+    EXPECT_TRUE(fieldHolds("40.00")) << "Page Setup opened again on the Letter queue";
     picture("exchange-program-page-setup-margin-shown");
     ASSERT_TRUE(keysUntilGone("Page Setup", "Tab Return"));
 
@@ -687,7 +687,7 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
     ASSERT_TRUE(keysUntilGone("Print Setup", "Return"));
     ASSERT_TRUE(pageSetup());
     ASSERT_TRUE(toTheTopMargin());
-    EXPECT_TRUE(fieldHolds("25.00")) << "Page Setup on the A4 queue";
+    EXPECT_TRUE(fieldHolds("40.00")) << "Page Setup on the A4 queue";
     ASSERT_TRUE(keysUntilGone("Page Setup", "Escape"));
     printOnTheQueue("the A4 queue", PrintQueue::kSecondQueueName);
     EXPECT_EQ(printed.back().media, "A4");
@@ -724,7 +724,7 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
         double top = -1;
         // The document is whole once it reads.
         EXPECT_TRUE(within(20s, [&] { return (top = TopOfTheText(p.document)) >= 0; })) << p.where;
-        EXPECT_GE(top, kMargin - 0.5) << p.where << ": the header stands above the 25 mm margin";
+        EXPECT_GE(top, kMargin - 0.5) << p.where << ": the header stands above the 40 mm margin";
         EXPECT_LE(top, kMargin + kWithin) << p.where << ": the header stands below its place at the margin";
     }
     EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
