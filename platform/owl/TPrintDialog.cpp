@@ -361,8 +361,13 @@ public:
             return std::nullopt;
         const QMarginsF now = boxes.Shown();
         const QMarginsF change = now - opened->second;
-        const bool changed = std::abs(change.left()) > 0.005 || std::abs(change.top()) > 0.005 ||
-                             std::abs(change.right()) > 0.005 || std::abs(change.bottom()) > 0.005;
+        // The boxes show two decimals of their unit: a change of unit alone moves the margins by less than
+        // one of its steps.
+        const double step =
+            convertedMargins(QMarginsF(0.01, 0, 0, 0), boxes.Unit(), QPageLayout::Millimeter).left();
+        const double least = std::max(0.005, step * 0.6);
+        const bool changed = std::abs(change.left()) > least || std::abs(change.top()) > least ||
+                             std::abs(change.right()) > least || std::abs(change.bottom()) > least;
         return changed ? std::optional<QMarginsF>(now) : std::nullopt;
     }
     // Whether the Properties have the margin boxes whose changes ChangedMargins tells.
