@@ -2,6 +2,7 @@
 
 #include "platform/owl/TPrintDC.h"
 
+#include <algorithm>
 #include <string>
 
 namespace OWLUtil {
@@ -70,10 +71,19 @@ void PrintoutBase::SetPrintParams(TPrintDC *dc, const TSize &pageSize)
             const TRect &margin = pageSetup->Margin;
             int dpiX = dc->GetDeviceCaps(LOGPIXELSX);
             int dpiY = dc->GetDeviceCaps(LOGPIXELSY);
-            pageRect.left += dpiX * thousandths(margin.left, flags) / 1000;
-            pageRect.right -= dpiX * thousandths(margin.right, flags) / 1000;
-            pageRect.top += dpiY * thousandths(margin.top, flags) / 1000;
-            pageRect.bottom -= dpiY * thousandths(margin.bottom, flags) / 1000;
+            // The margins are measured from the paper's edges, and the context's page is the part of the
+            // paper the printer prints on: a margin takes only what it reaches past the edge the printer
+            // cannot print on, and one inside that edge leaves the page at it. A file prints to the paper's
+            // edges, so the same margins lay a printout out in the same place on a print queue's paper.
+            const int offsetX = dc->GetDeviceCaps(PHYSICALOFFSETX);
+            const int offsetY = dc->GetDeviceCaps(PHYSICALOFFSETY);
+            const int edgeRight = dc->GetDeviceCaps(PHYSICALWIDTH) - offsetX - dc->GetDeviceCaps(HORZRES);
+            const int edgeBottom = dc->GetDeviceCaps(PHYSICALHEIGHT) - offsetY - dc->GetDeviceCaps(VERTRES);
+            const auto past = [](int margin, int edge) { return std::max(0, margin - std::max(0, edge)); };
+            pageRect.left += past(dpiX * thousandths(margin.left, flags) / 1000, offsetX);
+            pageRect.right -= past(dpiX * thousandths(margin.right, flags) / 1000, edgeRight);
+            pageRect.top += past(dpiY * thousandths(margin.top, flags) / 1000, offsetY);
+            pageRect.bottom -= past(dpiY * thousandths(margin.bottom, flags) / 1000, edgeBottom);
         }
     }
     double pixelsPerMm = dc->GetDeviceCaps(LOGPIXELSX) / 25.4;

@@ -29,7 +29,8 @@ class PrintoutBase : public TPrintout
 public:
     // Titled "NO TITLE", with no header, page numbers or footer.
     PrintoutBase(TPrintDialog::TData *pageSetup, bool useMargins);
-    // The page area is the printable page less the page setup's margins.
+    // The page area is the printable page less the page setup's margins, which are measured from the
+    // paper's edges: a margin inside the edge the printer cannot print on leaves the page at that edge.
     PrintoutBase(const std::string &title, TPrintDialog::TData *pageSetup, bool showHeader,
                  const std::string &footerText, bool showFooter, bool showPageNumbers);
     // The page area is the rectangle given, in printer pixels; no margins are applied.

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +23,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <utility>
 
 using owl_detail::fromQString;
@@ -106,12 +110,68 @@ TPoint laidPaperOf(const QPageLayout &layout, DWORD pageSetupFlags)
     return TPoint(toUnits(full.width(), pageSetupFlags), toUnits(full.height(), pageSetupFlags));
 }
 
+TRect marginsOf(const QMarginsF &millimetres, DWORD pageSetupFlags)
+{
+    return TRect(toUnits(millimetres.left(), pageSetupFlags), toUnits(millimetres.top(), pageSetupFlags),
+                 toUnits(millimetres.right(), pageSetupFlags), toUnits(millimetres.bottom(), pageSetupFlags));
+}
+
 TRect marginsOf(const QPageLayout &layout, DWORD pageSetupFlags)
 {
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    return TRect(toUnits(margins.left(), pageSetupFlags), toUnits(margins.top(), pageSetupFlags),
-                 toUnits(margins.right(), pageSetupFlags), toUnits(margins.bottom(), pageSetupFlags));
+    return marginsOf(layout.margins(QPageLayout::Millimeter), pageSetupFlags);
 }
+
+QMarginsF millimetresOf(const TRect &margins, DWORD pageSetupFlags)
+{
+    return QMarginsF(toMillimetres(margins.left, pageSetupFlags), toMillimetres(margins.top, pageSetupFlags),
+                     toMillimetres(margins.right, pageSetupFlags),
+                     toMillimetres(margins.bottom, pageSetupFlags));
+}
+
+// Margins from one unit of a page layout to another, as Qt converts them; none is bounded by a paper.
+QMarginsF convertedMargins(const QMarginsF &margins, QPageLayout::Unit from, QPageLayout::Unit to)
+{
+    QPageLayout probe(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), from);
+    probe.setMode(QPageLayout::FullPageMode);
+    probe.setMargins(margins);
+    return probe.margins(to);
+}
+
+// The margin boxes of a page setup's page (Qt's page-setup widget, in the page setup dialog or a printer's
+// Properties), left, top, right and bottom, and the box of the unit they show; empty where it has them not.
+struct MarginBoxes
+{
+    std::array<QDoubleSpinBox *, 4> edges{};
+    QComboBox *unit = nullptr;
+
+    explicit MarginBoxes(QWidget *holder)
+    {
+        const char *const names[] = {"leftMargin", "topMargin", "rightMargin", "bottomMargin"};
+        for (std::size_t at = 0; at < edges.size(); ++at)
+            edges[at] = holder->findChild<QDoubleSpinBox *>(QLatin1String(names[at]));
+        unit = holder->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+    }
+    bool Found() const
+    {
+        return unit && unit->currentData().canConvert<QPageLayout::Unit>() &&
+               std::all_of(edges.begin(), edges.end(), [](QDoubleSpinBox *box) { return box != nullptr; });
+    }
+    QPageLayout::Unit Unit() const { return unit->currentData().value<QPageLayout::Unit>(); }
+    // What the boxes show, in millimetres.
+    QMarginsF Shown() const
+    {
+        const QMarginsF shown(edges[0]->value(), edges[1]->value(), edges[2]->value(), edges[3]->value());
+        return convertedMargins(shown, Unit(), QPageLayout::Millimeter);
+    }
+    // Shows the margins, given in millimetres; a box shows the nearest it can.
+    void Show(const QMarginsF &millimetres) const
+    {
+        const QMarginsF shown = convertedMargins(millimetres, QPageLayout::Millimeter, Unit());
+        const qreal values[] = {shown.left(), shown.top(), shown.right(), shown.bottom()};
+        for (std::size_t at = 0; at < edges.size(); ++at)
+            edges[at]->setValue(values[at]);
+    }
+};
 
 // The value of the queue's option of that name; null when the options do not hold it.
 QString optionValue(const std::vector<PrintJobOption> &options, const char *name)
@@ -236,8 +296,10 @@ std::vector<PrintDriverChoice> driverChoicesOf(QWidget *properties)
 const char *const kPropertiesShown = "kestraneShown";
 const char *const kPropertiesTaken = "kestraneTaken";
 
-// A print dialog's printer Properties, made by the dialog when first asked for and again for each queue
-// chosen, start the queue's options afresh. For the queue the data holds they show what it kept: as they
+// A print dialog's printer Properties, made by the dialog when first asked for and again for each printer
+// chosen, start the queue's options afresh, and show the printer's margins. They show the page setup's
+// margins instead, for every printer, and tell whether the user changed them. For the queue the data holds
+// they show what it kept: as they
 // first show, and again after a Cancel that took them back to that fresh start before the user ever left them
 // with OK.
 class KeptProperties final : public QObject
@@ -270,33 +332,70 @@ protected:
             return false;
         }
         auto *properties = event->type() == QEvent::Show ? qobject_cast<QDialog *>(watched) : nullptr;
+        // A queue's Properties have its options' page, a file's only the page setup's.
         if (!properties || properties->property(kPropertiesShown).toBool() ||
-            !properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage")))
+            (!properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage")) &&
+             !properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))))
             return false;
         properties->setProperty(kPropertiesShown, true);
         auto *printers = mDialog.findChild<QComboBox *>(QStringLiteral("printers"));
-        if (!printers || printers->currentText() != toQString(mKept.GetDeviceName()))
-            return false;
-        Show(properties);
-        connect(properties, &QDialog::finished, this, [this, properties](int result) {
+        const bool keptQueue = printers && printers->currentText() == toQString(mKept.GetDeviceName());
+        Show(properties, keptQueue);
+        connect(properties, &QDialog::finished, this, [this, properties, keptQueue](int result) {
             if (result == QDialog::Accepted)
                 properties->setProperty(kPropertiesTaken, true);
             else if (!properties->property(kPropertiesTaken).toBool())
-                Show(properties);
+                Show(properties, keptQueue);
         });
         return false;
     }
 
-private:
-    void Show(QDialog *properties) const
+public:
+    // The margins the Properties show, in millimetres, when the user changed them there; none when they
+    // show those they opened with, or show none.
+    std::optional<QMarginsF> ChangedMargins(QDialog *properties) const
     {
-        showKeptPagesPerSheet(properties, mKept.GetJobOptions());
-        showKeptJobOptions(properties, mKept.GetJobOptions());
-        showKeptDriverChoices(properties, mKept.GetDriverChoices());
+        const MarginBoxes boxes(properties);
+        const auto opened = mMarginsShown.find(properties);
+        if (!boxes.Found() || opened == mMarginsShown.end())
+            return std::nullopt;
+        const QMarginsF now = boxes.Shown();
+        const QMarginsF change = now - opened->second;
+        // The boxes show two decimals of their unit: a change of unit alone moves the margins by less than
+        // one of its steps.
+        const double step =
+            convertedMargins(QMarginsF(0.01, 0, 0, 0), boxes.Unit(), QPageLayout::Millimeter).left();
+        const double least = std::max(0.005, step * 0.6);
+        const bool changed = std::abs(change.left()) > least || std::abs(change.top()) > least ||
+                             std::abs(change.right()) > least || std::abs(change.bottom()) > least;
+        return changed ? std::optional<QMarginsF>(now) : std::nullopt;
+    }
+    // Whether the Properties have the margin boxes whose changes ChangedMargins tells.
+    static bool ShowsMargins(QDialog *properties) { return MarginBoxes(properties).Found(); }
+
+private:
+    // The margins are the page setup's on every printer: the Properties show the kept ones (the nearest
+    // the queue's printer takes, its unprintable edge) as Qt's would show the printer's. The choices of the
+    // queue's own are shown for the queue they were kept for.
+    void Show(QDialog *properties, bool keptQueue)
+    {
+        if (keptQueue)
+        {
+            showKeptPagesPerSheet(properties, mKept.GetJobOptions());
+            showKeptJobOptions(properties, mKept.GetJobOptions());
+            showKeptDriverChoices(properties, mKept.GetDriverChoices());
+        }
+        const MarginBoxes boxes(properties);
+        if (!boxes.Found())
+            return;
+        if (mKept.PageSetupFlags & PSD_MARGINS)
+            boxes.Show(millimetresOf(mKept.Margin, mKept.PageSetupFlags));
+        mMarginsShown[properties] = boxes.Shown();
     }
 
     QPrintDialog &mDialog;
     const TPrintDialog::TData &mKept;
+    std::map<QDialog *, QMarginsF> mMarginsShown;
 };
 
 QPrinter::PrintRange rangeOf(DWORD flags)
@@ -384,10 +483,18 @@ bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
     }
     if (PageSetupFlags & PSD_MARGINS)
     {
-        QMarginsF margins(
-            toMillimetres(Margin.left, PageSetupFlags), toMillimetres(Margin.top, PageSetupFlags),
-            toMillimetres(Margin.right, PageSetupFlags), toMillimetres(Margin.bottom, PageSetupFlags));
-        printer.setPageMargins(margins, QPageLayout::Millimeter);
+        // A queue's printer refuses margins inside the edge its printer cannot print on, all four at once,
+        // and keeps the ones it had: it is given each margin, or that edge where the margin is narrower.
+        // The data keeps the margins as they were chosen.
+        QPageLayout layout = printer.pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        const QMarginsF minimum = layout.minimumMargins();
+        const QMarginsF margins = millimetresOf(Margin, PageSetupFlags);
+        printer.setPageMargins(QMarginsF(std::max(margins.left(), minimum.left()),
+                                         std::max(margins.top(), minimum.top()),
+                                         std::max(margins.right(), minimum.right()),
+                                         std::max(margins.bottom(), minimum.bottom())),
+                               QPageLayout::Millimeter);
     }
     printer.setCopyCount(std::max(Copies, 1));
     printer.setCollateCopies((Flags & PD_COLLATE) != 0);
@@ -530,10 +637,20 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     if (!chosen.pageSize().isEquivalentTo(offered.pageSize()) ||
         chosen.orientation() != offered.orientation())
         mWork.PaperSize = laidPaperOf(chosen, mWork.PageSetupFlags);
-    const TRect margins = marginsOf(chosen, mWork.PageSetupFlags);
-    if (margins != marginsOf(offered, mWork.PageSetupFlags))
+    // The margins only as the user changed them there: the printer's are another printer's after a change of
+    // printer (a queue's printer takes none inside its unprintable edge), not the page setup's.
+    QDialog *shown = properties.ShownProperties();
+    if (shown && KeptProperties::ShowsMargins(shown))
     {
-        mWork.Margin = margins;
+        if (const std::optional<QMarginsF> changed = properties.ChangedMargins(shown))
+        {
+            mWork.Margin = marginsOf(*changed, mWork.PageSetupFlags);
+            mWork.PageSetupFlags |= PSD_MARGINS;
+        }
+    }
+    else if (shown && marginsOf(chosen, mWork.PageSetupFlags) != marginsOf(offered, mWork.PageSetupFlags))
+    {
+        mWork.Margin = marginsOf(chosen, mWork.PageSetupFlags);
         mWork.PageSetupFlags |= PSD_MARGINS;
     }
     mWork.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
@@ -607,6 +724,14 @@ int TPageSetupDialog::RunQtDialog(QWidget *parent)
     // Qt's dialog starts the pages per sheet at one; the kept ones are shown.
     if (printer.outputFormat() == QPrinter::NativeFormat)
         showKeptPagesPerSheet(&dialog, mWork.GetJobOptions());
+    // The margins are the dialog's, not its printer's: a queue's printer holds no margin inside the edge its
+    // printer cannot print on, and on OK refuses the dialog's whole page layout when one margin is, keeping
+    // the margins it had (its paper too, taken above, and not its orientation, which it is given apart).
+    // Qt's dialog takes any margin from nothing up, as a file does: the kept ones are shown as kept, and
+    // those it shows on OK are the page setup's.
+    const MarginBoxes margins(&dialog);
+    if (margins.Found() && (mWork.PageSetupFlags & PSD_MARGINS))
+        margins.Show(millimetresOf(mWork.Margin, mWork.PageSetupFlags));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     if (paperBox && paperBox->currentIndex() >= 0)
@@ -614,6 +739,8 @@ int TPageSetupDialog::RunQtDialog(QWidget *parent)
             shown.isValid() && !shown.isEquivalentTo(printer.pageLayout().pageSize()))
             printer.setPageSize(shown);
     mWork.ReadPrinter(printer, true);
+    if (margins.Found())
+        mWork.Margin = marginsOf(margins.Shown(), mWork.PageSetupFlags);
     return IDOK;
 }
 

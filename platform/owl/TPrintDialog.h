@@ -131,8 +131,9 @@ public:
 
         // Sets the printer up as the data says: the queue or the PDF file, the paper and orientation
         // (the page setup's paper size, else the device mode's), the device mode's colour mode and, for a
-        // queue, its two-sided printing and the job options, the margins when PSD_MARGINS is set, copies,
-        // their collation and page range. False, and the printer untouched, when the data carries an error.
+        // queue, its two-sided printing and the job options, the margins when PSD_MARGINS is set (each at
+        // least the printer's minimum margin, as a queue's printer takes none narrower), copies, their
+        // collation and page range. False, and the printer untouched, when the data carries an error.
         bool ConfigurePrinter(QPrinter &printer) const;
         // Takes the names, device mode, job options, copies and their collation and minimum margins from the
         // printer and, with withPageSetup, its paper size and margins in the page setup's unit.
@@ -153,7 +154,8 @@ public:
     // Properties the pages per sheet and their order, the job's hold, billing, priority and banner pages and
     // the driver's options; Qt's dialog would start them afresh. Another queue, or a file, starts afresh. An
     // empty title is "Print" or "Print Setup". The accept button of a print dialog reads "Print", that of a
-    // setup dialog, which prints nothing, "OK".
+    // setup dialog, which prints nothing, "OK". The printer's Properties show the page setup's margins, and
+    // give them back only as the user changed them there.
     TPrintDialog(TWindow *parent, TData &data, const ORX::String &title = {}, TModule *module = nullptr);
 
     // What the dialog shows, as the user changes it; the caller's data gets it on OK.
@@ -171,8 +173,9 @@ private:
 };
 
 // The page-setup dialog: paper, orientation and margins, and for a queue the pages per sheet and their order,
-// shown as kept. On OK margins below the minimum margins are
-// raised to them when PSD_MINMARGINS is set.
+// shown as kept (the margins with PSD_MARGINS, also those narrower than the printer's minimum margins). OK
+// takes what it shows, on a queue as on a file. On OK margins below the minimum margins are raised to them
+// when PSD_MINMARGINS is set.
 class TPageSetupDialog : public TCommonDialog
 {
 public:

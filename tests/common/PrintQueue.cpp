@@ -144,7 +144,7 @@ bool HaveCupsScheduler()
     return access(kScheduler, X_OK) == 0;
 }
 
-PrintQueue::PrintQueue(const std::string &defaultPaper)
+PrintQueue::PrintQueue(const std::string &defaultPaper, const std::string &secondQueuePaper)
 {
     namespace fs = std::filesystem;
     for (const char *folder : {"conf", "conf/ppd", "spool", "cache", "state", "temp", "log"})
@@ -163,14 +163,26 @@ PrintQueue::PrintQueue(const std::string &defaultPaper)
                   "\nErrorLog " + mDir.file("log/error_log") + "\nAccessLog " + mDir.file("log/access_log") +
                   "\nPageLog " + mDir.file("log/page_log") + "\nPrintcap " + mDir.file("printcap") +
                   "\nFileDevice Yes\nSandboxing Relaxed\n" + account);
-    std::string description = kPrinterDescription;
-    for (auto at = description.find("@PAPER@"); at != std::string::npos; at = description.find("@PAPER@"))
-        description.replace(at, 7, defaultPaper);
-    WriteFile(mDir.file(std::string("conf/ppd/") + kQueueName + ".ppd"), description);
-    WriteFile(mDir.file("conf/printers.conf"), std::string("<DefaultPrinter ") + kQueueName +
-                                                   ">\nInfo Rehearsal\nDeviceURI file:///dev/null\n"
-                                                   "State Stopped\nStateMessage Held for the test\n"
-                                                   "Accepting Yes\nShared No\n</DefaultPrinter>\n");
+    const auto describe = [this](const char *queue, const std::string &paper) {
+        std::string description = kPrinterDescription;
+        for (auto at = description.find("@PAPER@"); at != std::string::npos; at = description.find("@PAPER@"))
+            description.replace(at, 7, paper);
+        WriteFile(mDir.file(std::string("conf/ppd/") + queue + ".ppd"), description);
+    };
+    const auto entry = [](const std::string &kind, const char *queue) {
+        return "<" + kind + " " + queue + ">\nInfo " + queue +
+               "\nDeviceURI file:///dev/null\nState Stopped\nStateMessage Held for the test\n"
+               "Accepting Yes\nShared No\n</" +
+               kind + ">\n";
+    };
+    describe(kQueueName, defaultPaper);
+    std::string printers = entry("DefaultPrinter", kQueueName);
+    if (!secondQueuePaper.empty())
+    {
+        describe(kSecondQueueName, secondQueuePaper);
+        printers += entry("Printer", kSecondQueueName);
+    }
+    WriteFile(mDir.file("conf/printers.conf"), printers);
     // Its helpers, running as another account, reach the folder.
     chmod(mDir.path().c_str(), 0755);
 

@@ -2,8 +2,10 @@
 // A CUPS scheduler of the test's own, in a temporary folder, answering on a local socket only, with one queue
 // (kQueueName, the default) on a two-sided PostScript printer with two trays and A4 or US Letter paper (its
 // default paper chosen by the test) that is stopped: a job sent to
-// it stays queued, where the test reads the options it carries and its document. Programs reach it through
-// CUPS_SERVER set to Server(). The scheduler stops (and is waited for) when the queue goes.
+// it stays queued, where the test reads the options it carries and its document. A test may ask for a second
+// queue (kSecondQueueName, listed after the first) on the same kind of printer with a default paper of its
+// own. Programs reach it through CUPS_SERVER set to Server(). The scheduler stops (and is waited for) when
+// the queue goes.
 
 #include "tests/common/TestSupport.h"
 
@@ -16,9 +18,11 @@ class PrintQueue
 {
 public:
     static constexpr const char *kQueueName = "Rehearsal";
+    static constexpr const char *kSecondQueueName = "Understudy";
 
-    // The default paper is the printer description's name of it: "A4" or "Letter".
-    explicit PrintQueue(const std::string &defaultPaper = "A4");
+    // The default paper is the printer description's name of it: "A4" or "Letter"; the second queue is made
+    // when its default paper is named.
+    explicit PrintQueue(const std::string &defaultPaper = "A4", const std::string &secondQueuePaper = {});
     ~PrintQueue();
     PrintQueue(const PrintQueue &) = delete;
     PrintQueue &operator=(const PrintQueue &) = delete;
@@ -31,7 +35,8 @@ public:
     std::string Log() const;
 
     // A job as the scheduler keeps it: its attributes by name, each value as text (numbers in decimal, more
-    // values than one joined by commas), and the path of its first document.
+    // values than one joined by commas; "job-printer-uri" ends with the queue's name), and the path of its
+    // first document.
     struct Job
     {
         std::map<std::string, std::string> attributes;

@@ -2,7 +2,8 @@
 // scheduler of the test's own that keeps its jobs: the application's printer starts on the queue's own paper,
 // so the first job of a run is laid out on Letter and sent with it and Print Preview shows the Letter page,
 // before any visit to a dialog; Page Setup shows that paper, and its OK applies the paper it shows, one
-// chosen there included. Picture: build/artifacts/letter-queue-page-setup.png.
+// chosen there included, and keeps the margins it shows, also those inside the printer's unprintable edge.
+// Picture: build/artifacts/letter-queue-page-setup.png.
 
 #include "platform/owl/TPreviewWin.h"
 #include "platform/owl/TPrintDC.h"
@@ -17,7 +18,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPixmap>
 #include <QPushButton>
@@ -223,6 +226,89 @@ TEST_F(LetterQueueOnScreenTest, PageSetupShowsTheQueuesPaperAndItsOkAppliesThePa
             EXPECT_NEAR(PreviewShape(printer), c.printed.printableShape, 0.01) << what;
         }
     }
+}
+
+// File, Page Setup... on the queue, whose printer prints nothing within 18 pt of the paper's sides and 36 pt
+// of its top and foot, the margins asked for as the printing service asks for them: a top margin typed and
+// the dialog left with Return, then another typed and left by Tab and a click on OK. The margins are the page
+// setup's, those inside the unprintable edge (the sides and foot at nothing) as much as the top, and Page
+// Setup opened again shows them as typed; the queue's printer refused them (it kept its own).
+TEST_F(LetterQueueOnScreenTest, PageSetupKeepsAndShowsAgainTheMarginsTypedInIt)
+{
+    TPrinter printer;
+    TPrintDialog::TData &setup = printer.GetSetup();
+    setup.PageSetupFlags |= PSD_MARGINS;
+    setup.PageSetupFlags &= ~PSD_INTHOUSANDTHSOFINCHES;
+    setup.Margin = TRect(0, 0, 0, 0);
+    struct Case
+    {
+        const char *name;
+        const char *typed; // null: nothing typed, the dialog left with Cancel
+        bool byReturn;     // else Tab, then a click on OK
+        int top;           // the top margin kept after it, hundredths of a millimetre
+    };
+    const Case cases[] = {
+        {"25 mm typed, Return", "25mm", true, 2500},
+        {"40 mm typed, Tab and OK", "40mm", false, 4000},
+        {"opened again and cancelled", nullptr, false, 4000},
+    };
+    double shown = -1;
+    for (const Case &c : cases)
+    {
+        QPageSetupDialog *dialog = nullptr;
+        std::vector<double> margins;
+        UserSteps steps({
+            {"the page setup",
+             [&] {
+                 dialog = ShownModal<QPageSetupDialog>();
+                 auto *top =
+                     dialog ? dialog->findChild<QDoubleSpinBox *>(QStringLiteral("topMargin")) : nullptr;
+                 return top && top->isVisible();
+             },
+             [&] {
+                 for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+                     margins.push_back(dialog->findChild<QDoubleSpinBox *>(QLatin1String(name))->value());
+                 auto *unit = dialog->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+                 EXPECT_EQ(unit->currentText().toStdString(), "Millimeters (mm)") << c.name;
+                 if (!c.typed)
+                 {
+                     EXPECT_TRUE(PressThroughServer("Escape"));
+                     return;
+                 }
+                 auto *top = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("topMargin"));
+                 QLineEdit *field = top->findChild<QLineEdit *>();
+                 EXPECT_TRUE(ClickThroughServer(field));
+                 EXPECT_TRUE(RunUntil([&] { return field->hasFocus(); }));
+                 EXPECT_TRUE(TypeOverThroughServer(field, c.typed));
+                 if (c.byReturn)
+                     EXPECT_TRUE(PressThroughServer("Return"));
+                 else
+                 {
+                     EXPECT_TRUE(PressThroughServer("Tab"));
+                     EXPECT_TRUE(RunUntil([&] { return !field->hasFocus(); }));
+                     EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+                 }
+             }},
+        });
+        HangGuard guard(60000);
+        EXPECT_EQ(printer.Setup(&owner), c.typed ? IDOK : IDCANCEL) << c.name;
+        EXPECT_EQ(steps.Missed(), "") << c.name;
+        // As it opened: what the case before left, the sides and foot at nothing.
+        if (margins.size() == 4)
+        {
+            EXPECT_EQ(margins[0], 0.0) << c.name;
+            EXPECT_EQ(margins[2], 0.0) << c.name;
+            EXPECT_EQ(margins[3], 0.0) << c.name;
+            if (shown >= 0)
+            {
+                EXPECT_EQ(margins[1], shown) << c.name;
+            }
+        }
+        EXPECT_EQ(setup.Margin, TRect(0, c.top, 0, 0)) << c.name;
+        shown = c.top / 100.0;
+    }
+    // The queue's printer cannot print within 18 pt of the sides and 36 pt of the top and foot.
+    EXPECT_EQ(setup.MinMargin, TRect(635, 1270, 635, 1270));
 }
 
 } // namespace

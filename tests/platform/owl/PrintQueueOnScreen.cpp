@@ -151,7 +151,7 @@ protected:
     {
         if (!HaveCupsScheduler())
             return;
-        sQueue = new PrintQueue;
+        sQueue = new PrintQueue("A4", "Letter");
         setenv("CUPS_SERVER", sQueue->Server().c_str(), 1);
     }
     static void TearDownTestSuite()
@@ -285,6 +285,73 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
     ASSERT_NE(unit.find("mm"), std::string::npos) << unit;
     EXPECT_TRUE(setup.PageSetupFlags & PSD_MARGINS);
     EXPECT_EQ(setup.Margin.left, (setup.PageSetupFlags & PSD_INTHOUSANDTHSOFINCHES) ? 1181 : 3000);
+}
+
+// File, Print Setup... with the page setup's margins at 25 mm at the top and nothing elsewhere (inside the
+// edge the queues' printer cannot print on): the second queue chosen, its Properties show the margins kept
+// (the sides and foot at that edge, the nearest they show) and left with OK keep them, as does a file chosen
+// in the next Print Setup. The printer's own margins were taken for the page setup's on a change of printer.
+TEST_F(PrintQueueOnScreenTest, PrintSetupKeepsThePageSetupsMarginsOnAnotherQueueAndOnAFile)
+{
+    TPrinter printer;
+    TPrintDialog::TData &setup = printer.GetSetup();
+    setup.PageSetupFlags = PSD_MARGINS;
+    setup.Margin = TRect(0, 2500, 0, 0);
+    QPrintDialog *dialog = nullptr;
+    QDialog *properties = nullptr;
+    std::vector<double> shown;
+    UserSteps steps({
+        {"Print Setup on the queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             return Shown(Child<QComboBox>(dialog, "printers"));
+         },
+         [&] {
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             ChooseThroughServer(printers, printers->findText(PrintQueue::kSecondQueueName));
+             EXPECT_TRUE(RunUntil([&] { return Shown(Child<QPushButton>(dialog, "properties")); }));
+             EXPECT_TRUE(ClickThroughServer(Child<QPushButton>(dialog, "properties")));
+         }},
+        {"the second queue's properties",
+         [&] {
+             properties = ShownModal<QDialog>();
+             return properties && properties != dialog &&
+                    Shown(Child<QDoubleSpinBox>(properties, "topMargin"));
+         },
+         [&] {
+             for (const char *name : {"leftMargin", "topMargin", "rightMargin", "bottomMargin"})
+                 shown.push_back(Child<QDoubleSpinBox>(properties, name)->value());
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(properties)));
+         }},
+        {"the print dialog again", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    HangGuard guard(90000);
+    RunPrintSetup(owner, printer);
+    EXPECT_EQ(steps.Missed(), "");
+    EXPECT_EQ(setup.GetDeviceName().narrow(), PrintQueue::kSecondQueueName);
+    EXPECT_EQ(setup.Margin, TRect(0, 2500, 0, 0)) << "after the second queue";
+    EXPECT_EQ(shown, (std::vector<double>{6.35, 25, 6.35, 12.7}));
+    UserSteps again({
+        {"Print Setup on the second queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             return Shown(printers) && printers->currentText() == PrintQueue::kSecondQueueName;
+         },
+         [&] {
+             ChooseFileThroughServer(dialog, folder.file("margins.pdf"));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    RunPrintSetup(owner, printer);
+    EXPECT_EQ(again.Missed(), "");
+    EXPECT_EQ(setup.GetOutputName().narrow(), folder.file("margins.pdf"));
+    EXPECT_EQ(setup.Margin, TRect(0, 2500, 0, 0)) << "after the file";
+    EXPECT_TRUE(setup.PageSetupFlags & PSD_MARGINS);
 }
 
 // File, Page Setup... on the queue: two pages per sheet (which the print dialog will not take beside a page

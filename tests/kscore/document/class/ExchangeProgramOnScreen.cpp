@@ -8,9 +8,12 @@
 // "Fixtures" opens the "Reports" dialog, and its File, Print Preview shows the fixture list; without a print
 // queue the first File, Print Fixtures, with no visit to Print Setup, prints the list into the PDF file
 // print.pdf in the home folder, and print.pdf chosen in Print Setup (Yes to replacing the user's file there)
-// is the file the next print writes. Pictures of each dialog are left in build/artifacts/.
+// is the file the next print writes; with print queues, the margins typed in File, Page Setup... are kept,
+// shown there again and printed, on each queue and on a file. Pictures of each dialog are left in
+// build/artifacts/.
 
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
+#include "tests/common/PrintQueue.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
 
 #include <QImage>
@@ -54,7 +57,12 @@ protected:
     // file), the show's window filling the frame, and its Fixtures tab shown.
     void startOnTheFixturesTabWithoutAPrinter(const std::string &path)
     {
-        start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
+        startOnTheFixturesTab(path, runtime.file("no-printing-system"));
+    }
+    // The same with the printing system that answers on that socket.
+    void startOnTheFixturesTab(const std::string &path, const std::string &printingSystem)
+    {
+        start({path}, {"CUPS_SERVER=" + printingSystem});
         ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
         const QRect panes =
             QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
@@ -571,6 +579,154 @@ TEST_F(ExchangeProgramOnScreen, APdfFileChosenInPrintSetupAndAgreedToBeReplacedI
     })) << text.out;
     EXPECT_FALSE(fs::exists(runtime.file("print-2.pdf")));
     ASSERT_TRUE(keysUntilGone("Printed", "Return"));
+    EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Where the highest text of a PDF file's first page begins, in points from the paper's top (the header of a
+// printout); -1 when the page holds no text.
+double TopOfTheText(const std::string &file)
+{
+    const Ran boxes = run("pdftotext -f 1 -l 1 -bbox '" + file + "' -");
+    double top = -1;
+    for (std::size_t at = boxes.out.find("<word "); at != std::string::npos;
+         at = boxes.out.find("<word ", at + 1))
+    {
+        const std::size_t y = boxes.out.find("yMin=\"", at);
+        if (y == std::string::npos)
+            break;
+        const double word = std::atof(boxes.out.c_str() + y + 6);
+        top = top < 0 ? word : std::min(top, word);
+    }
+    return top;
+}
+
+// With a print scheduler of the test's own holding a Letter queue (the default) and an A4 queue: a top margin
+// of 40 mm typed in File, Page Setup... (its other margins left at nothing, inside the edge the queues'
+// printer cannot print on: 18 pt at the sides, 36 pt at the top and foot) and the dialog left with Return is
+// shown there again, and kept when the dialog is left by Tab and Return; File, Print Fixtures then prints the
+// list with its header 40 mm below the paper's top, on the Letter queue, on the A4 queue chosen in File,
+// Print Setup... (where Page Setup shows the margin too) and into a PDF file chosen there, as a file lays it
+// out. On a queue, Page Setup gave back the printer's unprintable edge for the margins and showed nothing,
+// and a margin was printed as far again below that edge.
+TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEachQueueAndOnAFile)
+{
+    ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
+    PrintQueue queues("Letter", "A4");
+    ASSERT_TRUE(queues.Ready()) << queues.Log();
+    const std::string path = shows.file("margins.ksshow");
+    writeShow(path, 2, true, {});
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTab(path, queues.Server()));
+
+    // A dialog of the File menu, that many up from the menu's foot, until it shows; it is given the keyboard.
+    const auto fileDialog = [&](const char *keys, const char *title) {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (!clickMenu(kFileTitle) || !key(std::string(keys) + " Return"))
+                return false;
+            if (windowShows(title, 200))
+            {
+                focusWindow(title);
+                return settle();
+            }
+            closeMenus();
+        }
+        return false;
+    };
+    const auto pageSetup = [&] { return fileDialog("Up Up Up", "Page Setup"); };
+    // The top margin's box, the third stop from the paper that the dialog opens on (the unit and the
+    // orientation before it).
+    const auto toTheTopMargin = [&] { return focusedKey("Tab Tab Tab"); };
+    const auto printFixtures = [&] {
+        return clickMenu(kFileTitle) && key("Up Up Up Up Up Up") && chooseUntilMenusGone("Return");
+    };
+    // 40 mm in points, and what the header's text may stand below its band's top.
+    constexpr double kMargin = 40 / 25.4 * 72;
+    constexpr double kWithin = 4;
+
+    ASSERT_TRUE(pageSetup()) << ReadFile(bootLog());
+    ASSERT_TRUE(toTheTopMargin());
+    ASSERT_TRUE(typeChecked("40"));
+    picture("exchange-program-page-setup-margin-typed");
+    ASSERT_TRUE(keysUntilGone("Page Setup", "Return"));
+    ASSERT_TRUE(pageSetup());
+    ASSERT_TRUE(toTheTopMargin());
+    EXPECT_TRUE(fieldHolds("40.00")) << "Page Setup opened again on the Letter queue";
+    picture("exchange-program-page-setup-margin-shown");
+    ASSERT_TRUE(keysUntilGone("Page Setup", "Tab Return"));
+
+    struct Printed
+    {
+        const char *where;
+        std::string document;
+        std::string queue;
+        std::string media;
+    };
+    std::vector<Printed> printed;
+    const auto printOnTheQueue = [&](const char *where, const char *queue) {
+        const std::size_t before = queues.Jobs().size();
+        ASSERT_TRUE(printFixtures()) << where;
+        ASSERT_TRUE(queues.WaitForJobs(before + 1)) << where << "\n" << queues.Log() << ReadFile(bootLog());
+        const PrintQueue::Job job = queues.Jobs().back();
+        const auto attribute = [&job](const char *name) {
+            const auto found = job.attributes.find(name);
+            return found == job.attributes.end() ? std::string("(none)") : found->second;
+        };
+        const std::string uri = attribute("job-printer-uri");
+        printed.push_back({where, job.document, uri.substr(uri.rfind('/') + 1), attribute("media")});
+        EXPECT_EQ(printed.back().queue, queue) << where;
+    };
+    printOnTheQueue("the Letter queue", PrintQueue::kQueueName);
+    EXPECT_EQ(printed.back().media, "Letter");
+
+    // File, Print Setup... (four up): the A4 queue, listed after the default one, chosen in its printer box.
+    ASSERT_TRUE(fileDialog("Up Up Up Up", "Print Setup")) << ReadFile(bootLog());
+    ASSERT_TRUE(focusedKey("Down"));
+    picture("exchange-program-print-setup-second-queue");
+    ASSERT_TRUE(keysUntilGone("Print Setup", "Return"));
+    ASSERT_TRUE(pageSetup());
+    ASSERT_TRUE(toTheTopMargin());
+    EXPECT_TRUE(fieldHolds("40.00")) << "Page Setup on the A4 queue";
+    ASSERT_TRUE(keysUntilGone("Page Setup", "Escape"));
+    printOnTheQueue("the A4 queue", PrintQueue::kSecondQueueName);
+    EXPECT_EQ(printed.back().media, "A4");
+
+    // Print Setup again: the file, the last of its printers, under the name the dialog proposes.
+    ASSERT_TRUE(fileDialog("Up Up Up Up", "Print Setup"));
+    ASSERT_TRUE(focusedKey("End"));
+    picture("exchange-program-print-setup-file");
+    ASSERT_TRUE(keysUntilGone("Print Setup", "Return"));
+    const auto pdfFile = [&] {
+        for (const auto &entry : fs::directory_iterator(runtime.path()))
+            if (entry.path().extension() == ".pdf" && fs::file_size(entry.path()) > 0)
+                return entry.path().string();
+        return std::string();
+    };
+    ASSERT_TRUE(pdfFile().empty());
+    const std::size_t jobs = queues.Jobs().size();
+    // File, Print Fixtures; Return again only while the box naming the file has not come.
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key("Up Up Up Up Up Up"));
+    ASSERT_TRUE(sendUntil([] { return visibleNamed("Printed") > 0; },
+                          [&] {
+                              settle();
+                              return key("Return");
+                          }))
+        << ReadFile(bootLog());
+    ASSERT_TRUE(keysUntilGone("Printed", "Return"));
+    ASSERT_FALSE(pdfFile().empty());
+    printed.push_back({"the file", pdfFile(), "", ""});
+    EXPECT_EQ(queues.Jobs().size(), jobs) << "the file's print went to a queue";
+
+    for (const Printed &p : printed)
+    {
+        double top = -1;
+        // The document is whole once it reads.
+        EXPECT_TRUE(within(20s, [&] { return (top = TopOfTheText(p.document)) >= 0; })) << p.where;
+        EXPECT_GE(top, kMargin - 0.5) << p.where << ": the header stands above the 40 mm margin";
+        EXPECT_LE(top, kMargin + kWithin) << p.where << ": the header stands below its place at the margin";
+    }
     EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
