@@ -277,6 +277,8 @@ void KestraneDocumentClass::OpenFixtureLibrary()
                                           "be made. The program goes on without it."));
         return;
     }
+    // Without a file the library opens empty, and its first write (a type added, imported, changed, a show's
+    // types joining it) makes the file: a start that adds nothing leaves none behind.
     COMPtr<IDocument> document;
     const HRESULT opened = manager->OpenDocument(path, 0, OpenFlag::CreateMissing, document.put());
     mSettingsDocument =

@@ -3,7 +3,10 @@
 //
 // The shortcut typed into New Macro's Key box is the one stored, whichever way OK is reached: Tab and a click
 // on OK, Return in the box, Tab and Shift+Tab back into the box and Return. The show saved, the program
-// started anew with its file, each macro plays from its shortcut (its message box shows).
+// started anew with its file, each macro plays from its shortcut (its message box shows). Before any macro
+// holds Ctrl+F4, Ctrl+F4 closes the show window in front with File, Close's question: Cancel keeps the
+// changed b open, No closes it unsaved, and a stays. Once one does, Ctrl+F4 plays it and no show's window
+// closes.
 //
 // Ctrl+Tab in a dialog's text types a tab there and brings no show's window in front behind the dialog: "L2",
 // Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
@@ -160,31 +163,62 @@ protected:
 
 // New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab and Return, and OK stores it
 // however it is reached; each macro then plays from its shortcut in the program started anew with the saved
-// show.
+// show. Before any macro holds Ctrl+F4, Ctrl+F4 closes the show window in front as File, Close does: b,
+// changed, asks whether to save it, Cancel keeps it open, and at the next Ctrl+F4 No closes it unsaved; a
+// stays. A macro's shortcut on Ctrl+F4 wins over that window key: it plays, and no show's window closes.
 TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAfterTheShowIsOpenedAgain)
 {
     struct Case
     {
         const char *name;
         const char *item;
-        const char *shortcut; // as xdotool presses it
-        char letter;
+        const char *shortcut;     // as xdotool presses it
+        DWORD accelerator;        // as the show stores it
         std::function<bool()> ok; // from the Key box holding the shortcut to the dialog gone
     };
+    const auto ctrl = [](char letter) { return ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(letter)); };
     const std::vector<Case> cases = {
-        {"Tab, then a click on OK", "J", "ctrl+j", 'J',
+        {"Tab, then a click on OK", "J", "ctrl+j", ctrl('J').Accelerator(),
          [&] {
              return focusedKey("Tab") && clickInDialog("New Macro", 207, 90, 175, 14) &&
                     within(20s, [] { return visibleNamed("New Macro") == 0; });
          }},
-        {"Return in the Key box", "K", "ctrl+k", 'K', [&] { return keysUntilGone("New Macro", "Return"); }},
-        {"Tab, Shift+Tab back into the Key box, Return", "Q", "ctrl+q", 'Q',
+        {"Return in the Key box", "K", "ctrl+k", ctrl('K').Accelerator(),
+         [&] { return keysUntilGone("New Macro", "Return"); }},
+        {"Tab, Shift+Tab back into the Key box, Return", "Q", "ctrl+q", ctrl('Q').Accelerator(),
          [&] {
              return focusedKey("Tab") && focusedKey("shift+Tab") && keysUntilGone("New Macro", "Return");
          }},
+        {"Ctrl+F4, the window key, Return in the Key box", "F", "ctrl+F4",
+         ShortcutKey(ShortcutKey::Ctrl | ShortcutKey::FunctionKey, 4).Accelerator(),
+         [&] { return keysUntilGone("New Macro", "Return"); }},
     };
     writeShows();
+    const int cuesOfB = cuesIn(b());
+    const auto bWritten = std::filesystem::last_write_time(b());
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
+
+    // No show has a macro on Ctrl+F4 yet. b, changed, in front: Ctrl+F4 asks whether to save it, and Cancel
+    // keeps it open and changed; at the next Ctrl+F4 No closes it unsaved, and a stays.
+    const auto questions = [&] { return logCount(kSaveQuestion) + logCount(kCloseQuestion); };
+    const std::string toB = std::string(kSaveQuestion) + " to " + b();
+    ASSERT_TRUE(frameKey("ctrl+Tab"));
+    ASSERT_TRUE(record("", "dialog-keys-ctrl-f4-record")) << ReadFile(bootLog());
+    const std::vector<std::string> main = namedKestrane();
+    ASSERT_TRUE(frameKey("ctrl+F4"));
+    ASSERT_TRUE(answer(main, "Escape")) << "Ctrl+F4 asked nothing\n" << ReadFile(bootLog());
+    EXPECT_EQ(logCount(toB), 1) << ReadFile(bootLog());
+    settle();
+    picture("dialog-keys-ctrl-f4-cancelled");
+    EXPECT_EQ(showsClosed(), 0) << "Cancel closed the show";
+    ASSERT_TRUE(frameKey("ctrl+F4"));
+    ASSERT_TRUE(answer(main, "n")) << ReadFile(bootLog());
+    EXPECT_EQ(logCount(toB), 2) << "b was no longer open and changed";
+    ASSERT_TRUE(within(20s, [&] { return showsClosed() == 1; })) << ReadFile(bootLog());
+    EXPECT_EQ(questions(), 2) << "a was asked about too";
+    picture("dialog-keys-ctrl-f4-closed");
+
+    // The macros, made in a.
     for (const Case &c : cases)
     {
         ASSERT_TRUE(startRecording()) << c.name << "\n" << ReadFile(bootLog());
@@ -196,10 +230,10 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         picture(std::string("dialog-keys-new-macro-") + c.item);
         ASSERT_TRUE(c.ok()) << c.name;
     }
-    const auto bBefore = std::filesystem::last_write_time(b());
     ASSERT_TRUE(saveFront(a())) << ReadFile(bootLog());
-    EXPECT_EQ(std::filesystem::last_write_time(b()), bBefore) << "b was saved";
     endProgram();
+    EXPECT_EQ(std::filesystem::last_write_time(b()), bWritten) << "b was saved";
+    EXPECT_EQ(cuesIn(b()), cuesOfB);
 
     std::vector<StoredMacro> stored;
     readShow(a(), [&](KestraneDocument &show) { stored = Macros(show); });
@@ -207,20 +241,31 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     {
         const StoredMacro *macro = MacroAt(stored, std::string("Show|") + c.item);
         ASSERT_NE(macro, nullptr) << c.name;
-        EXPECT_EQ(macro->accelerator,
-                  ShortcutKey(ShortcutKey::Ctrl, static_cast<DWORD>(c.letter)).Accelerator())
-            << c.name;
+        EXPECT_EQ(macro->accelerator, c.accelerator) << c.name;
         EXPECT_EQ(macro->message, c.item) << c.name;
     }
 
-    // Opened again: each shortcut typed in the show's window plays its macro, whose message box shows.
+    // Opened again: each shortcut typed in the show's window plays its macro, whose message box shows, and
+    // the show's window stays (no question whether to close it, nothing closed), Ctrl+F4's too.
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
+    const int asked = questions();
     for (const Case &c : cases)
     {
         const std::vector<std::string> before = namedKestrane();
         ASSERT_TRUE(frameKey(c.shortcut)) << c.name;
         EXPECT_TRUE(answer(before, "Return")) << c.name << ": the shortcut played no macro";
+        settle();
+        EXPECT_EQ(questions(), asked) << c.name << ": the show asked whether to close";
+        EXPECT_EQ(showsClosed(), 0) << c.name;
     }
+    // The macro's key holds in b as well, which has no macro of its name: it plays nothing there, as every
+    // macro's shortcut does, and b's window stays.
+    ASSERT_TRUE(frameKey("ctrl+Tab"));
+    ASSERT_TRUE(frameKey("ctrl+F4"));
+    settle();
+    EXPECT_EQ(questions(), asked) << "b asked whether to close";
+    EXPECT_EQ(showsClosed(), 0);
+    EXPECT_TRUE(saveFront(b())) << "b is not in front";
     endProgram();
 }
 
