@@ -16,6 +16,7 @@
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/AtomicFile.h"
+#include "platform/Storage.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
@@ -216,13 +217,36 @@ HRESULT KestraneDocumentClass::OnClassesRegistered(IDocumentClass *owner)
     return S_OK;
 }
 
+namespace {
+// Whether the file is a compound file without a single element.
+bool HoldsNothing(const ORX::String &path)
+{
+    COMPtr<IStorage> storage;
+    COMPtr<IEnumSTATSTG> elements;
+    if (FAILED(StgOpenStorage(path.utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                              storage.put())) ||
+        !storage || FAILED(storage->EnumElements(0, nullptr, 0, elements.put())) || !elements)
+        return false;
+    STATSTG stat{};
+    ULONG fetched = 0;
+    if (elements->Next(1, &stat, &fetched) == S_OK && fetched == 1)
+    {
+        CoTaskMemFree(stat.pwcsName);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 ORX::String KestraneDocumentClass::PlaceFixtureLibrary()
 {
     const ORX::String folder = GetProductFolder();
     if (folder.empty())
         return {};
     const ORX::String path = folder + ORX::String(kLibraryFileName);
-    if (FileExists(path.narrow()))
+    // A compound file of nothing but its root is the empty file that earlier versions made at a start
+    // without a library: it holds no library of the user's, so the starting copy still takes its place.
+    if (FileExists(path.narrow()) && !HoldsNothing(path))
         return path;
     // The user's first start: a library that lies beside the program is the one an installation starts every
     // user with. The user works on a copy of it, so one user's types never reach another's, and a program

@@ -46,7 +46,7 @@ TEST_F(FirstStartEndToEnd, AUsersFirstStartCopiesTheLibraryBesideTheProgramAndKe
     ASSERT_TRUE(focusedKey("Return"));
     ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
     program.reset();
-    EXPECT_FALSE(fs::exists(userLibrary())) << "a library nothing was added to was made";
+    ASSERT_FALSE(fs::exists(userLibrary())) << "a library nothing was added to was made";
     ASSERT_TRUE(fs::is_directory(fs::path(userLibrary()).parent_path()));
     for (const auto &entry : fs::directory_iterator(fs::path(userLibrary()).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(KestraneDocumentClass::kLibraryFileName),
