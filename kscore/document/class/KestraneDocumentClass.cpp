@@ -23,7 +23,10 @@
 #include "zaf/client/ZAFFileDesriptor.h"
 #include "zaf/interfaces/IDocManager.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -218,9 +221,15 @@ HRESULT KestraneDocumentClass::OnClassesRegistered(IDocumentClass *owner)
 }
 
 namespace {
-// Whether the file is a compound file without a single element.
+// Whether the file is a compound file without a single element. Such a file takes a few sectors, so a larger
+// one (a library of tens of thousands of types) is never read for the question.
 bool HoldsNothing(const ORX::String &path)
 {
+    constexpr std::uintmax_t kLargestEmpty = 4096;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path.narrow(), error);
+    if (error || size > kLargestEmpty)
+        return false;
     COMPtr<IStorage> storage;
     COMPtr<IEnumSTATSTG> elements;
     if (FAILED(StgOpenStorage(path.utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
