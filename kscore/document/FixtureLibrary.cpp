@@ -368,7 +368,8 @@ bool FixtureLibrary::Read(IStorage *storage)
 {
     if (!storage || !mTypes)
         return false;
-    // A file without the stream (one made when the library was missing) holds no types.
+    // A file without the stream (one that earlier versions made, empty, at a start without a library) holds
+    // no types.
     COMPtr<IStream> element;
     const HRESULT opened =
         storage->OpenStream(kStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, element.put());

@@ -4,6 +4,9 @@
 // own sections). Its class (GlobalSettingsDocumentClass) makes it when the show document class opens that
 // file through the document manager.
 //
+// A missing file opens as an empty library, and the file is made by the library's first write: a library
+// nothing was added to leaves no file.
+//
 // A library file that opens but does not read leaves the document open with an empty library that refuses
 // to be saved (FixtureLibrary::Write), so the file on disk is never replaced by the empty library; the
 // failure is reported through the reporter the document's class hands it.

@@ -26,6 +26,11 @@ TMDIChild *childOf(QMdiSubWindow *window)
 // lead to the area, and those of a dialog over a show's view lead there through the view. A dialog's keys
 // are the dialog's, as the dialog manager takes them before the frame's keys: its multi-line text types a tab
 // for Ctrl+Tab, and no child comes in front behind it. While a modal window is up no key reaches the area.
+//
+// Ctrl+F4 typed anywhere in the frame's window closes the active child as its close button does (the child
+// decides, and may ask first), as the MDI client's own keys do. The key is no shortcut of the frame: Qt
+// offers a key to the program's shortcuts before it delivers it, so a shortcut of the frame on Ctrl+F4 (a
+// macro's the user gave it) takes the key and the child stays; two shortcuts of one key would run neither.
 class MdiAreaWidget : public TWindowWidget<QMdiArea>
 {
 public:
@@ -37,6 +42,12 @@ protected:
         if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
             object->isWidgetType() && !ownKey(*static_cast<QWidget *>(object)))
             return false;
+        if (event->type() == QEvent::KeyPress && object->isWidgetType() &&
+            closeKey(*static_cast<QWidget *>(object), *static_cast<QKeyEvent *>(event)))
+        {
+            event->accept();
+            return true;
+        }
         return TWindowWidget<QMdiArea>::eventFilter(object, event);
     }
 
@@ -46,6 +57,19 @@ private:
         if (QApplication::activeModalWidget())
             return false;
         return !qobject_cast<const QDialog *>(target.window());
+    }
+
+    // Whether the key is Ctrl+F4 (Shift held or not, Alt not) in the frame's window, and the active child was
+    // asked to close. The child is closed once the key is over: the widget that has the key may go with it.
+    bool closeKey(const QWidget &target, const QKeyEvent &key) const
+    {
+        const Qt::KeyboardModifiers held = key.modifiers();
+        if (key.key() != Qt::Key_F4 || !(held & Qt::ControlModifier) || (held & Qt::AltModifier) ||
+            target.window() != window())
+            return false;
+        const auto *client = dynamic_cast<const TMDIClient *>(mOwner);
+        const TMDIChild *child = client ? client->GetActiveMDIChild() : nullptr;
+        return child && ::PostMessage(child->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "zaf/client/ZAFFileStorageDocument.h"
 
+#include "platform/AtomicFile.h"
+
 namespace {
 constexpr DWORD kOpenForReading = STGM_READ | STGM_SHARE_DENY_WRITE;
 constexpr DWORD kOpenForWriting = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
@@ -12,8 +14,9 @@ HRESULT ZAFFileStorageDocument::Open(ORX::String path, IDocFileDescr *, DWORD fl
     HRESULT hr = StgOpenStorage(path.utf16(), nullptr, kOpenForReading, nullptr, 0, storage.put());
     if (hr == STG_E_FILENOTFOUND && (flags & OpenFlag::CreateMissing))
     {
-        COMPtr<IStorage> created;
-        hr = StgCreateDocfile(path.utf16(), kCreateForWriting, 0, created.put());
+        // Nothing is made yet: a document nothing writes leaves no empty file behind. That the folder takes
+        // the file is found now, as an open for writing finds it for a file that exists.
+        hr = CheckCanReplaceFile(path.narrow());
         if (FAILED(hr))
             return hr;
         SetFileName(path);
@@ -33,12 +36,13 @@ HRESULT ZAFFileStorageDocument::Save()
 {
     COMPtr<IStorage> file;
     HRESULT hr = StgOpenStorage(GetPath().utf16(), nullptr, kOpenForWriting, nullptr, 0, file.put());
-    if (FAILED(hr))
+    // A missing file (a document opened new for it) is made from nothing but the document.
+    if (FAILED(hr) && hr != STG_E_FILENOTFOUND)
         return hr;
     // The document is written over a copy of the file, so the elements it does not write stay.
     COMPtr<IStorage> staged;
     hr = StgCreateMemoryStorage(staged.put());
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr) && file)
         hr = file->CopyTo(0, nullptr, nullptr, staged.get());
     // Nothing was changed in the file's own storage, so letting it go writes nothing.
     file.reset();

@@ -15,13 +15,13 @@
 class ZAFFileStorageDocument : public ZAFFileDocument
 {
 public:
-    // The file-type argument is not used. A missing file with OpenFlag::CreateMissing is made as an
-    // empty compound file that the document takes without reading anything. A file that opens but
+    // The file-type argument is not used. A missing file with OpenFlag::CreateMissing opens as a new
+    // document read from nothing, made by its first save (its folder must take it). A file that opens but
     // does not read (ReadStorage fails) gives E_FAIL, or ZAF_E_OPENFAILURETOLD where the document told the
     // user why (ReadFailureTold); the caller discards the document.
     HRESULT Open(ORX::String path, IDocFileDescr *fileType, DWORD flags) override;
-    // Writes the document over its own file, which must exist and open for writing; a document
-    // without a path answers the open's failure.
+    // Writes the document over its own file, which must open for writing, or makes it where it is missing;
+    // a document without a path answers the open's failure.
     HRESULT Save() override;
     // Writes the document into a new file at the path. With flag bit 0x1 the document takes the path
     // as its own once the file is written; without it the file is a copy and the document's path, name

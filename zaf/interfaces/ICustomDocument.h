@@ -64,7 +64,7 @@ struct ICustomDocument : IUnknown
 
 // Flag bits of IFileDocument::Open that the document manager reads; the others are the file face's.
 namespace OpenFlag {
-inline constexpr DWORD CreateMissing = 0x100; // create a file that does not exist
+inline constexpr DWORD CreateMissing = 0x100; // a missing file: a new document, made by its first save
 inline constexpr DWORD DefaultView = 0x200;   // make the document's default view after opening
 inline constexpr DWORD RestoreViews = 0x400;  // restore the document's recorded views after opening
 } // namespace OpenFlag

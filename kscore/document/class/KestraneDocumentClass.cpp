@@ -16,13 +16,17 @@
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/AtomicFile.h"
+#include "platform/Storage.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
 #include "zaf/interfaces/IDocManager.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -217,13 +221,42 @@ HRESULT KestraneDocumentClass::OnClassesRegistered(IDocumentClass *owner)
     return S_OK;
 }
 
+namespace {
+// Whether the file is a compound file without a single element. Such a file takes a few sectors, so a larger
+// one (a library of tens of thousands of types) is never read for the question.
+bool HoldsNothing(const ORX::String &path)
+{
+    constexpr std::uintmax_t kLargestEmpty = 4096;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path.narrow(), error);
+    if (error || size > kLargestEmpty)
+        return false;
+    COMPtr<IStorage> storage;
+    COMPtr<IEnumSTATSTG> elements;
+    if (FAILED(StgOpenStorage(path.utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                              storage.put())) ||
+        !storage || FAILED(storage->EnumElements(0, nullptr, 0, elements.put())) || !elements)
+        return false;
+    STATSTG stat{};
+    ULONG fetched = 0;
+    if (elements->Next(1, &stat, &fetched) == S_OK && fetched == 1)
+    {
+        CoTaskMemFree(stat.pwcsName);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 ORX::String KestraneDocumentClass::PlaceFixtureLibrary()
 {
     const ORX::String folder = GetProductFolder();
     if (folder.empty())
         return {};
     const ORX::String path = folder + ORX::String(kLibraryFileName);
-    if (FileExists(path.narrow()))
+    // A compound file of nothing but its root is the empty file that earlier versions made at a start
+    // without a library: it holds no library of the user's, so the starting copy still takes its place.
+    if (FileExists(path.narrow()) && !HoldsNothing(path))
         return path;
     // The user's first start: a library that lies beside the program is the one an installation starts every
     // user with. The user works on a copy of it, so one user's types never reach another's, and a program
@@ -278,6 +311,8 @@ void KestraneDocumentClass::OpenFixtureLibrary()
                                           "be made. The program goes on without it."));
         return;
     }
+    // Without a file the library opens empty, and its first write (a type added, imported, changed, a show's
+    // types joining it) makes the file: a start that adds nothing leaves none behind.
     COMPtr<IDocument> document;
     const HRESULT opened = manager->OpenDocument(path, 0, OpenFlag::CreateMissing, document.put());
     mSettingsDocument =

@@ -456,3 +456,103 @@ TEST_F(GlobalSettingsDocumentTest, ALibraryUnusedSinceTheStartIsNeitherWrittenNo
         close();
     }
 }
+
+// A start without a library file opens an empty library and makes no file: one that nothing was added to
+// leaves none behind, however it closes. The first write makes it, whichever road writes: a window's change
+// kept at once, a show's types joining the library (kept as it closes), a save through its file; the file is
+// then whole, with nothing left beside it, and the next start reads it.
+TEST_F(GlobalSettingsDocumentTest, AMissingLibraryFileIsMadeByTheLibrarysFirstWriteAndNotBefore)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        const char *what;
+        std::function<void(FixtureLibrary &)> use;
+        std::vector<std::string> names; // empty: no file is made
+    };
+    const Case cases[] = {
+        {"closed unused", [](FixtureLibrary &) {}, {}},
+        {"kept after a window's change that was none",
+         [this](FixtureLibrary &) { EXPECT_EQ(settings->SaveChanges(), S_FALSE); },
+         {}},
+        {"its types listed by a window, nothing changed",
+         [](FixtureLibrary &library) { EXPECT_EQ(TypeNames(library.GetFixtureClasses()).size(), 0u); },
+         {}},
+        {"a type added and kept at once",
+         [this](FixtureLibrary &library) {
+             library.AddFixtureClass(MovingLight("Par 64").get());
+             EXPECT_EQ(settings->SaveChanges(), S_OK);
+         },
+         {"Par 64"}},
+        {"a show's type joining it, kept as it closes",
+         [](FixtureLibrary &library) {
+             COMPtr<IContainer> fromShow;
+             ASSERT_TRUE(CreateContainer(fromShow.put()));
+             fromShow->Append(static_cast<IFixtureClass *>(MovingLight("Show Spot", "Acme").get()));
+             EXPECT_EQ(library.MergeFixtureClasses(fromShow.get()), 1u);
+         },
+         {"Show Spot"}},
+        {"saved through its file",
+         [this](FixtureLibrary &library) {
+             library.AddFixtureClass(MovingLight("Wash", "Bolt").get());
+             auto *document = dynamic_cast<GlobalSettingsDocument *>(settings.get());
+             ASSERT_TRUE(document);
+             EXPECT_EQ(document->Save(), S_OK);
+         },
+         {"Wash"}},
+    };
+    for (const Case &c : cases)
+    {
+        fs::remove(path);
+        FixtureLibrary *library = open();
+        ASSERT_TRUE(library) << c.what;
+        EXPECT_FALSE(fs::exists(path)) << c.what << ": made as it opened";
+        EXPECT_FALSE(library->ReadFailed()) << c.what;
+        c.use(*library);
+        ASSERT_EQ(settings->WaitForWrites(), S_OK) << c.what;
+        close();
+        EXPECT_EQ(fs::exists(path), !c.names.empty()) << c.what;
+        EXPECT_EQ(leftovers(), std::vector<std::string>{}) << c.what;
+        if (c.names.empty())
+            continue;
+        EXPECT_EQ(namesInFile(), c.names) << c.what;
+        library = open();
+        ASSERT_TRUE(library) << c.what;
+        EXPECT_EQ(TypeNames(library->GetFixtureClasses()), c.names) << c.what;
+        close();
+    }
+}
+
+// Earlier versions made the missing library at the start as a compound file of nothing but its root: such a
+// file reads as an empty library, not as a damaged one, is left as it is while nothing is added, and takes
+// the first type added.
+TEST_F(GlobalSettingsDocumentTest, ALibraryFileOfNothingButItsRootReadsAsAnEmptyLibrary)
+{
+    {
+        COMPtr<IStorage> made;
+        ASSERT_EQ(StgCreateDocfile(ORX::String(path).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, made.put()),
+                  S_OK);
+        ASSERT_EQ(made->Commit(STGC_DEFAULT), S_OK);
+    }
+    const std::string rootOnly = ReadFile(path);
+    ASSERT_FALSE(rootOnly.empty());
+    const auto stamp = std::filesystem::last_write_time(path);
+
+    FixtureLibrary *library = open();
+    ASSERT_TRUE(library);
+    EXPECT_FALSE(library->ReadFailed());
+    EXPECT_EQ(TypeNames(library->GetFixtureClasses()), std::vector<std::string>{});
+    EXPECT_EQ(settings->SaveChanges(), S_FALSE) << "an empty library is no change";
+    close();
+    EXPECT_EQ(ReadFile(path), rootOnly);
+    EXPECT_EQ(std::filesystem::last_write_time(path), stamp);
+
+    library = open();
+    ASSERT_TRUE(library);
+    library->AddFixtureClass(MovingLight("Par 64").get());
+    ASSERT_EQ(settings->SaveChanges(), S_OK);
+    ASSERT_EQ(settings->WaitForWrites(), S_OK);
+    close();
+    EXPECT_EQ(namesInFile(), std::vector<std::string>{"Par 64"});
+}

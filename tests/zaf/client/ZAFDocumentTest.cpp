@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace tstdoc;
@@ -266,7 +267,9 @@ TEST_F(FileDocumentTest, OpeningReadsTheFileTakesItsPathAndTellsTheObservers)
     document->GetSubject()->Detach(log.get());
 }
 
-TEST_F(FileDocumentTest, OpenOfAMissingFileMakesAnEmptyOneOnlyWhenAsked)
+// A missing file opens as a new document only when asked, and even then nothing is made until the document is
+// saved: a document nobody writes leaves no empty file behind.
+TEST_F(FileDocumentTest, OpenOfAMissingFileTakesItAsNewOnlyWhenAskedAndItsFirstSaveMakesIt)
 {
     const std::string path = dir.file("missing.tst");
     EXPECT_EQ(OpenDocument(path, STG_E_FILENOTFOUND), nullptr);
@@ -275,9 +278,35 @@ TEST_F(FileDocumentTest, OpenOfAMissingFileMakesAnEmptyOneOnlyWhenAsked)
 
     TstDocument *created = OpenDocument(path, S_OK, OpenFlag::CreateMissing);
     ASSERT_TRUE(created);
-    EXPECT_TRUE(Exists(path));
+    EXPECT_FALSE(Exists(path));
     EXPECT_EQ(created->GetPath(), Path(path));
     EXPECT_EQ(created->reads, 0);
+    created->GetDocument()->Close();
+    EXPECT_FALSE(Exists(path)) << "closed unwritten";
+
+    created = OpenDocument(path, S_OK, OpenFlag::CreateMissing);
+    ASSERT_TRUE(created);
+    created->values = {7, 8};
+    created->SetModified(true);
+    ASSERT_EQ(created->Save(), S_OK);
+    EXPECT_FALSE(created->IsModified());
+    created->GetDocument()->Close();
+    TstDocument *reopened = OpenDocument(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->values, (std::vector<DWORD>{7, 8}));
+}
+
+// A folder that takes no new file is found as the missing file is opened, not at its first save: the process
+// folder of /proc, which takes no file whoever asks (a folder's mode stops no one running as root).
+TEST_F(FileDocumentTest, OpenOfAMissingFileInAFolderThatTakesNoFileFails)
+{
+    const std::string path = "/proc/self/missing.tst";
+    ASSERT_TRUE(std::filesystem::is_directory("/proc/self"));
+    COMPtr<IDocument> opened;
+    EXPECT_TRUE(FAILED(manager->OpenDocument(Path(path), 0, OpenFlag::CreateMissing, opened.put())));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(OpenCount(), 0u);
+    EXPECT_FALSE(Exists(path));
 }
 
 TEST_F(FileDocumentTest, SavingWritesOverTheDocumentsOwnFile)

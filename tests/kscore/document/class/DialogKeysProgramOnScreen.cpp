@@ -6,7 +6,9 @@
 // Ctrl+Tab and Shift+Return in it leave the shortcut it held (the box shows it again, none in a box that held
 // none), never a shortcut of Shift or Ctrl alone. The show saved, the program started anew with its file,
 // each macro plays from its shortcut (its message box shows). A macro that an earlier version kept with Shift
-// alone as its shortcut opens and is saved as it was.
+// alone as its shortcut opens and is saved as it was. Before any macro holds Ctrl+F4, Ctrl+F4 closes the show
+// window in front with File, Close's question: Cancel keeps the changed b open, No closes it unsaved, and a
+// stays. Once one does, Ctrl+F4 plays it and no show's window closes.
 //
 // Ctrl+Tab in a dialog's text types a tab there and brings no show's window in front behind the dialog: "L2",
 // Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
@@ -258,7 +260,9 @@ protected:
 // New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab, Ctrl+Tab and Return, Shift
 // held or not, and OK stores it however it is reached; Shift held without a key as the keyboard leaves the
 // box is no shortcut. Each macro then plays from its shortcut in the program started anew with the saved
-// show.
+// show. Before any macro holds Ctrl+F4, Ctrl+F4 closes the show window in front as File, Close does: b,
+// changed, asks whether to save it, Cancel keeps it open, and at the next Ctrl+F4 No closes it unsaved; a
+// stays. A macro's shortcut on Ctrl+F4 wins over that window key: it plays, and no show's window closes.
 TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAfterTheShowIsOpenedAgain)
 {
     struct Case
@@ -298,6 +302,9 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
          [&] { return focusedKey("ctrl+Tab") && keysUntilGone("New Macro", "Return"); }},
         {"Shift+Return in the Key box, Return", "D", "ctrl+d", ctrl('D'),
          [&] { return focusedKey("shift+Return") && keysUntilGone("New Macro", "Return"); }},
+        {"Ctrl+F4, the window key, Return in the Key box", "F", "ctrl+F4",
+         ShortcutKey(ShortcutKey::Ctrl | ShortcutKey::FunctionKey, 4).Accelerator(),
+         [&] { return keysUntilGone("New Macro", "Return"); }},
     };
     // A macro an earlier version kept with Shift and no key as its shortcut: the show opens, and the macro
     // is kept as it was, played by no key.
@@ -314,7 +321,31 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         ASSERT_EQ(QueryAs<IRootDocument>(show.GetDocument())->GetMacros(macros.put()), S_OK);
         ASSERT_EQ(macros->Append(macro.get()), S_OK);
     });
+    const int cuesOfB = cuesIn(b());
+    const auto bWritten = std::filesystem::last_write_time(b());
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
+
+    // No show has a macro on Ctrl+F4 yet. b, changed, in front: Ctrl+F4 asks whether to save it, and Cancel
+    // keeps it open and changed; at the next Ctrl+F4 No closes it unsaved, and a stays.
+    const auto questions = [&] { return logCount(kSaveQuestion) + logCount(kCloseQuestion); };
+    const std::string toB = std::string(kSaveQuestion) + " to " + b();
+    ASSERT_TRUE(frameKey("ctrl+Tab"));
+    ASSERT_TRUE(record("", "dialog-keys-ctrl-f4-record")) << ReadFile(bootLog());
+    const std::vector<std::string> main = namedKestrane();
+    ASSERT_TRUE(frameKey("ctrl+F4"));
+    ASSERT_TRUE(answer(main, "Escape")) << "Ctrl+F4 asked nothing\n" << ReadFile(bootLog());
+    EXPECT_EQ(logCount(toB), 1) << ReadFile(bootLog());
+    settle();
+    picture("dialog-keys-ctrl-f4-cancelled");
+    EXPECT_EQ(showsClosed(), 0) << "Cancel closed the show";
+    ASSERT_TRUE(frameKey("ctrl+F4"));
+    ASSERT_TRUE(answer(main, "n")) << ReadFile(bootLog());
+    EXPECT_EQ(logCount(toB), 2) << "b was no longer open and changed";
+    ASSERT_TRUE(within(20s, [&] { return showsClosed() == 1; })) << ReadFile(bootLog());
+    EXPECT_EQ(questions(), 2) << "a was asked about too";
+    picture("dialog-keys-ctrl-f4-closed");
+
+    // The macros, made in a.
     for (const Case &c : cases)
     {
         ASSERT_TRUE(startRecording()) << c.name << "\n" << ReadFile(bootLog());
@@ -343,11 +374,10 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         EXPECT_EQ(blank(shortcuts[i + 1]), !*c.shortcut) << c.name << ": the menu shows another shortcut";
         EXPECT_FALSE(shortcuts[i + 1] == shortcuts[0]) << c.name << ": the menu shows Shift+";
     }
-
-    const auto bBefore = std::filesystem::last_write_time(b());
     ASSERT_TRUE(saveFront(a())) << ReadFile(bootLog());
-    EXPECT_EQ(std::filesystem::last_write_time(b()), bBefore) << "b was saved";
     endProgram();
+    EXPECT_EQ(std::filesystem::last_write_time(b()), bWritten) << "b was saved";
+    EXPECT_EQ(cuesIn(b()), cuesOfB);
 
     std::vector<StoredMacro> stored;
     readShow(a(), [&](KestraneDocument &show) { stored = Macros(show); });
@@ -363,8 +393,10 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     ASSERT_NE(kept, nullptr) << "the macro kept with Shift alone was lost";
     EXPECT_EQ(kept->accelerator, keptShortcut);
 
-    // Opened again: each shortcut typed in the show's window plays its macro, whose message box shows.
+    // Opened again: each shortcut typed in the show's window plays its macro, whose message box shows, and
+    // the show's window stays (no question whether to close it, nothing closed), Ctrl+F4's too.
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
+    const int asked = questions();
     for (const Case &c : cases)
     {
         if (!*c.shortcut)
@@ -372,7 +404,18 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         const std::vector<std::string> before = namedKestrane();
         ASSERT_TRUE(frameKey(c.shortcut)) << c.name;
         EXPECT_TRUE(answer(before, "Return")) << c.name << ": the shortcut played no macro";
+        settle();
+        EXPECT_EQ(questions(), asked) << c.name << ": the show asked whether to close";
+        EXPECT_EQ(showsClosed(), 0) << c.name;
     }
+    // The macro's key holds in b as well, which has no macro of its name: it plays nothing there, as every
+    // macro's shortcut does, and b's window stays.
+    ASSERT_TRUE(frameKey("ctrl+Tab"));
+    ASSERT_TRUE(frameKey("ctrl+F4"));
+    settle();
+    EXPECT_EQ(questions(), asked) << "b asked whether to close";
+    EXPECT_EQ(showsClosed(), 0);
+    EXPECT_TRUE(saveFront(b())) << "b is not in front";
     endProgram();
 }
 

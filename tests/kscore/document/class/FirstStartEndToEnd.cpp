@@ -1,10 +1,12 @@
-// A user's first start beside a fixture library that an installation brings, in the running program on the X
-// server of the test run, driven with xdotool: the program runs from a folder it may not write to, beside
-// whose program lies a library of one type; the start copies it to the user's data folder, a type made in
-// Setup, Fixture Library... goes to the user's copy, the next start finds both types there, and the library
-// beside the program stays as it was. A field of a type edited in the Fixture Library view (Window, Tabbed
-// View, its page's Fixture Library link) is in the user's library file at once, after the program ends and
-// at the next start. Pictures of the library dialog and view are left in build/artifacts/.
+// A user's first start without a fixture library, and one beside a fixture library that an installation
+// brings, in the running program on the X server of the test run, driven with xdotool. Without a library
+// anywhere, a start that adds nothing to it and ends with File, Exit leaves no library file. Then the program
+// runs from a folder it may not write to, beside whose program lies a library of one type; the start copies
+// it to the user's data folder, a type made in Setup, Fixture Library... goes to the user's copy, the next
+// start finds both types there, and the library beside the program stays as it was. A field of a type edited
+// in the Fixture Library view (Window, Tabbed View, its page's Fixture Library link) is in the user's library
+// file at once, after the program ends and at the next start. Pictures of the library dialog and view are
+// left in build/artifacts/.
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
@@ -30,9 +32,27 @@ protected:
 
 // An installation may bring a library beside the program; a user's first start takes a copy of it into the
 // user's data folder, whose changes stay the user's (the one beside the program is never written) and are
-// there again at the next start.
+// there again at the next start. Before it brought one, a start that added nothing to the library, ended with
+// File, Exit, left no library file in the data folder (an empty one was made at the start).
 TEST_F(FirstStartEndToEnd, AUsersFirstStartCopiesTheLibraryBesideTheProgramAndKeepsTheUsersChanges)
 {
+    start();
+    ASSERT_TRUE(within(20s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
+        << ReadFile(bootLog());
+    // File, Exit, the menu's last entry; the new show asks whether to close it: yes.
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key("Up Return"));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; })) << "no question";
+    ASSERT_TRUE(focusedKey("Return"));
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    program.reset();
+    ASSERT_FALSE(fs::exists(userLibrary())) << "a library nothing was added to was made";
+    ASSERT_TRUE(fs::is_directory(fs::path(userLibrary()).parent_path()));
+    for (const auto &entry : fs::directory_iterator(fs::path(userLibrary()).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(KestraneDocumentClass::kLibraryFileName),
+                  std::string::npos)
+            << entry.path();
+
     writeLibrary({"Par 64"});
     const std::string startingCopy = folder.file(KestraneDocumentClass::kLibraryFileName);
     const std::string installedBytes = ReadFile(startingCopy);

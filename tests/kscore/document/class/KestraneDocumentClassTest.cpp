@@ -211,6 +211,16 @@ protected:
         ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
         ASSERT_NO_FATAL_FAILURE(program_driver::WriteLibraryFile(path, library));
     }
+    // The file earlier versions made at a start without a library: a compound file of nothing but its root.
+    static void writeRootOnly(const std::string &path)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        COMPtr<IStorage> made;
+        ASSERT_EQ(StgCreateDocfile(ORX::String(path).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, made.put()),
+                  S_OK);
+        ASSERT_EQ(made->Commit(STGC_DEFAULT), S_OK);
+    }
 
     // The names of the types of the library file, in order; empty when it does not read.
     static std::vector<std::string>
@@ -389,6 +399,21 @@ TEST_F(KestraneDocumentClassTest, TheUsersFixtureLibraryIsOpenedFromTheDataFolde
     };
     const Case cases[] = {
         {"no library anywhere", [] {}, {}, true, {"Fresnel"}, {}},
+        {"the empty file an earlier start made",
+         [this] { writeRootOnly(libraryPath()); },
+         {},
+         true,
+         {"Fresnel"},
+         {}},
+        {"the empty file an earlier start made, and a starting copy beside the program",
+         [this] {
+             writeRootOnly(libraryPath());
+             writeLibrary("Par 64", startingCopyPath());
+         },
+         {"Par 64"},
+         true,
+         {"Par 64", "Fresnel"},
+         {"Par 64"}},
         {"the user's library", [this] { writeLibrary("Par 64"); }, {"Par 64"}, false, {"Par 64"}, {}},
         {"a starting copy beside the program on the first start",
          [this] { writeLibrary("Par 64", startingCopyPath()); },
@@ -411,9 +436,12 @@ TEST_F(KestraneDocumentClassTest, TheUsersFixtureLibraryIsOpenedFromTheDataFolde
         std::filesystem::remove_all(data.file("Kestrane"));
         std::filesystem::remove(startingCopyPath());
         c.before();
+        const bool fileBefore =
+            std::filesystem::exists(libraryPath()) || std::filesystem::exists(startingCopyPath());
         KestraneDocumentClass *shows = start();
         ASSERT_TRUE(shows->GetSettingsDocument()) << c.what;
-        EXPECT_TRUE(std::filesystem::exists(libraryPath())) << c.what;
+        // Without a library anywhere the start makes no file: the library's first write does.
+        EXPECT_EQ(std::filesystem::exists(libraryPath()), fileBefore) << c.what;
         EXPECT_EQ(typeNames(shows->GetFixtureLibraryTypes()), c.typesAtStart) << c.what;
         onLibraryDialog = [&] {
             if (!c.addInDialog)
