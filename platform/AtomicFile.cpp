@@ -493,6 +493,46 @@ HRESULT CreateNewFile(const std::string &path, std::span<const BYTE> contents)
     return WriteBeside(path, contents, false);
 }
 
+NewFileBeside::NewFileBeside(const std::string &target) : mTarget(target)
+{
+    RemoveStaleTemporaries(mTarget);
+    mFd = CreateTemporaryBeside(ResolveTarget(mTarget), mPath);
+    if (mFd < 0)
+    {
+        mStatus = WriteFailure(errno);
+        mPath.clear();
+    }
+}
+
+NewFileBeside::~NewFileBeside()
+{
+    if (mFd >= 0)
+        close(mFd);
+    if (!mPath.empty())
+        unlink(mPath.c_str());
+}
+
+HRESULT NewFileBeside::Commit(bool replace)
+{
+    if (FAILED(mStatus) || mPath.empty())
+        return FAILED(mStatus) ? mStatus : E_UNEXPECTED;
+    if (fsync(mFd) != 0)
+        return WriteFailure(errno);
+    const std::string target = replace ? ResolveTarget(mTarget) : mTarget;
+    if (replace ? rename(mPath.c_str(), target.c_str()) != 0 : RenameWithoutReplacing(mPath, target) != 0)
+        return errno == EEXIST ? STG_E_FILEALREADYEXISTS : WriteFailure(errno);
+    mPath.clear();
+    close(mFd);
+    mFd = -1;
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        fsync(folder);
+        close(folder);
+    }
+    return S_OK;
+}
+
 std::string TemporaryNameStem(const std::string &path)
 {
     return TemporaryStem(ResolveTarget(path));

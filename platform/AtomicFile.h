@@ -37,6 +37,33 @@ HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents);
 // killed writes of the name left behind first.
 HRESULT CreateNewFile(const std::string &path, std::span<const BYTE> contents);
 
+// A file that another writer fills by its name (Qt's PDF printer writes its file itself) and that takes the
+// target's name only whole: a hidden new file beside the target, held (locked) as a save's new file is for
+// as long as this object lives, and removed when it goes without having been given the name.
+class NewFileBeside
+{
+public:
+    explicit NewFileBeside(const std::string &target);
+    ~NewFileBeside();
+    NewFileBeside(const NewFileBeside &) = delete;
+    NewFileBeside &operator=(const NewFileBeside &) = delete;
+
+    // S_OK when the new file was made, else why not (STG_E_PATHNOTFOUND, STG_E_ACCESSDENIED...).
+    HRESULT Status() const { return mStatus; }
+    // The new file's path, for the writer.
+    const std::string &Path() const { return mPath; }
+    // Once the writer has closed it: the new file on disk, then given the target's name, over the file there
+    // (replace: a symbolic link is followed, as ReplaceFile follows it) or only where none is (else
+    // STG_E_FILEALREADYEXISTS, and the file there stays).
+    HRESULT Commit(bool replace);
+
+private:
+    std::string mTarget;
+    std::string mPath;
+    int mFd = -1;
+    HRESULT mStatus = S_OK;
+};
+
 // The start of the names of the new files that saves of path make beside it: "." + the file's name +
 // "." (a long name is cut and followed by a hash of the whole name); a random part and "~" follow.
 std::string TemporaryNameStem(const std::string &path);
