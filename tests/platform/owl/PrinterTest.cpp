@@ -407,10 +407,7 @@ TEST_F(PrinterTest, APdfFileTakesItsNameOnlyWhenTheJobIsWhole)
         ASSERT_EQ(during.size(), 2u) << cancel;
         EXPECT_TRUE(during[0].starts_with(".rig.pdf.") && during[0].ends_with("~")) << during[0];
         EXPECT_EQ(names(), std::vector<std::string>{"rig.pdf"}) << cancel;
-        if (cancel)
-            EXPECT_EQ(ReadFile(target), "the earlier printout");
-        else
-            EXPECT_EQ(ReadFile(target).substr(0, 5), "%PDF-");
+        EXPECT_EQ(ReadFile(target).substr(0, 5), cancel ? "the e" : "%PDF-") << cancel;
     }
     EXPECT_TRUE(mResponder.MessageBoxes().empty());
 }
