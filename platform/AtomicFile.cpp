@@ -3,6 +3,7 @@
 #include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 constexpr std::size_t kWriteBlock = 64 * 1024;
@@ -332,10 +334,60 @@ HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents, std:
     return hr;
 }
 
-HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents)
+namespace {
+// A test's wish that the renames of new files take the road of file systems without a rename that does
+// not replace.
+std::atomic<bool> gNoReplaceRenameUnsupported{false};
+
+// The hold a commit armed for the next write of this thread.
+thread_local FileWriteHold gNextHold = FileWriteHold::None;
+
+// A program test kills the process here: the write says where it stands and goes no further.
+[[noreturn]] void Hold(const std::string &target, const char *point)
+{
+    std::fprintf(stderr, "Kestrane: the write of %s is held %s\n", PrintableFileName(target).c_str(), point);
+    std::fflush(stderr);
+    for (;;)
+        pause();
+}
+
+// Gives the new file its name unless something is there already (EEXIST then). File systems that cannot
+// rename without replacing get a hard link and the temporary name's removal; those that have neither a
+// look at the name just before the rename.
+int RenameWithoutReplacing(const std::string &from, const std::string &to)
+{
+    if (!gNoReplaceRenameUnsupported.load())
+    {
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+            return -1;
+    }
+    if (link(from.c_str(), to.c_str()) == 0)
+    {
+        unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK)
+        return -1;
+    struct stat there
+    {
+    };
+    if (lstat(to.c_str(), &there) == 0)
+    {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from.c_str(), to.c_str());
+}
+
+// The contents written to a new file beside the target, on disk, then given the target's name: over the
+// old file (replace), or only where no file is (else STG_E_FILEALREADYEXISTS).
+HRESULT WriteBeside(const std::string &path, std::span<const BYTE> contents, bool replace)
 {
     FailurePlan plan;
-    std::string target = ResolveTarget(path);
+    const FileWriteHold hold = std::exchange(gNextHold, FileWriteHold::None);
+    std::string target = replace ? ResolveTarget(path) : path;
     RemoveStaleTemporaries(target);
     std::string temporaryPath;
     int fd = CreateTemporaryBeside(target, temporaryPath);
@@ -346,16 +398,23 @@ HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents)
     struct stat old
     {
     };
-    if (stat(target.c_str(), &old) == 0)
+    if (replace && stat(target.c_str(), &old) == 0)
         fchmod(temporary.fd(), old.st_mode & 07777);
 
     for (std::size_t offset = 0; offset < contents.size(); offset += kWriteBlock)
     {
         std::size_t size = std::min(kWriteBlock, contents.size() - offset);
+        if (hold == FileWriteHold::Part)
+            size = std::max<std::size_t>(size / 2, 1);
         if (int injected = plan.Next())
             return WriteFailure(injected);
         if (!WriteAll(temporary.fd(), contents.data() + offset, size))
             return WriteFailure(errno);
+        if (hold == FileWriteHold::Part)
+        {
+            fsync(temporary.fd());
+            Hold(target, "part written");
+        }
     }
     if (int injected = plan.Next())
         return WriteFailure(injected);
@@ -365,14 +424,106 @@ HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents)
         return WriteFailure(injected);
     if (temporary.Close() != 0)
         return WriteFailure(errno);
+    if (hold == FileWriteHold::Whole)
+        Hold(target, "before its rename");
     if (int injected = plan.Next())
         return WriteFailure(injected);
-    if (rename(temporary.path().c_str(), target.c_str()) != 0)
-        return WriteFailure(errno);
+    if (replace ? rename(temporary.path().c_str(), target.c_str()) != 0
+                : RenameWithoutReplacing(temporary.path(), target) != 0)
+        return errno == EEXIST ? STG_E_FILEALREADYEXISTS : WriteFailure(errno);
     temporary.Renamed();
 
-    // Makes the rename itself durable. Should this fail, a crash leaves either the old file or the
-    // new one, each complete, so the save still stands.
+    // Makes the rename itself durable. Should this fail, a crash leaves either the old file (or none) or
+    // the new one, each complete, so the save still stands.
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        fsync(folder);
+        close(folder);
+    }
+    return S_OK;
+}
+
+// Whether name is the shape of a temporary name of any target: ".<stem>.<letters>~".
+bool IsAnyTemporary(std::string_view name)
+{
+    if (name.size() < 2 + 1 + kTemporaryLetters + 1 || name.front() != '.' || !name.ends_with('~'))
+        return false;
+    const std::size_t dot = name.size() - kTemporaryLetters - 2;
+    if (name[dot] != '.')
+        return false;
+    std::string_view letters = name.substr(dot + 1, kTemporaryLetters);
+    return std::all_of(letters.begin(), letters.end(), IsTemporaryLetter);
+}
+
+// Removes the folder's temporaries that the test accepts: only this user's regular files, and only those
+// no save (of any process) holds locked.
+template <typename Accept> void RemoveTemporariesIn(const std::string &folderPath, Accept accept)
+{
+    DIR *folder = opendir(folderPath.c_str());
+    if (!folder)
+        return;
+    const int folderFd = dirfd(folder);
+    while (const dirent *entry = readdir(folder))
+    {
+        if (!accept(std::string_view(entry->d_name)))
+            continue;
+        int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info
+        {
+        };
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(folderFd, entry->d_name, fd))
+            unlinkat(folderFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(folder);
+}
+} // namespace
+
+HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents)
+{
+    return WriteBeside(path, contents, true);
+}
+
+HRESULT CreateNewFile(const std::string &path, std::span<const BYTE> contents)
+{
+    return WriteBeside(path, contents, false);
+}
+
+NewFileBeside::NewFileBeside(const std::string &target) : mTarget(target)
+{
+    RemoveStaleTemporaries(mTarget);
+    mFd = CreateTemporaryBeside(ResolveTarget(mTarget), mPath);
+    if (mFd < 0)
+    {
+        mStatus = WriteFailure(errno);
+        mPath.clear();
+    }
+}
+
+NewFileBeside::~NewFileBeside()
+{
+    if (mFd >= 0)
+        close(mFd);
+    if (!mPath.empty())
+        unlink(mPath.c_str());
+}
+
+HRESULT NewFileBeside::Commit(bool replace)
+{
+    if (FAILED(mStatus) || mPath.empty())
+        return FAILED(mStatus) ? mStatus : E_UNEXPECTED;
+    if (fsync(mFd) != 0)
+        return WriteFailure(errno);
+    const std::string target = replace ? ResolveTarget(mTarget) : mTarget;
+    if (replace ? rename(mPath.c_str(), target.c_str()) != 0 : RenameWithoutReplacing(mPath, target) != 0)
+        return errno == EEXIST ? STG_E_FILEALREADYEXISTS : WriteFailure(errno);
+    mPath.clear();
+    close(mFd);
+    mFd = -1;
     int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0)
     {
@@ -391,27 +542,12 @@ void RemoveStaleTemporaries(const std::string &path)
 {
     const std::string target = ResolveTarget(path);
     const std::string stem = TemporaryStem(target);
-    DIR *folder = opendir(FolderOf(target).c_str());
-    if (!folder)
-        return;
-    const int folderFd = dirfd(folder);
-    while (const dirent *entry = readdir(folder))
-    {
-        if (!IsTemporaryOf(entry->d_name, stem))
-            continue;
-        int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info
-        {
-        };
-        // Only our own regular files, and only those no save holds locked (in this process or another).
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(folderFd, entry->d_name, fd))
-            unlinkat(folderFd, entry->d_name, 0);
-        close(fd);
-    }
-    closedir(folder);
+    RemoveTemporariesIn(FolderOf(target), [&](std::string_view name) { return IsTemporaryOf(name, stem); });
+}
+
+void RemoveStaleTemporariesIn(const std::string &folder)
+{
+    RemoveTemporariesIn(folder, IsAnyTemporary);
 }
 
 HRESULT CheckCanReplaceFile(const std::string &path)
@@ -428,4 +564,14 @@ void InjectReplaceFileFailure(unsigned operationsBeforeFailure, int error)
 {
     std::lock_guard lock(gInjectionMutex);
     gInjection = {true, operationsBeforeFailure, error};
+}
+
+void InjectNoReplaceRenameUnsupported(bool unsupported)
+{
+    gNoReplaceRenameUnsupported.store(unsupported);
+}
+
+void HoldNextFileWrite(FileWriteHold hold)
+{
+    gNextHold = hold;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Whole-file reads and replacing writes for documents. A replacing write never leaves the target
-// half written: the contents go to a new file in the same folder, reach the disk, and only then is
-// the new file renamed over the old one. Failures come back as structured-storage HRESULTs.
+// Whole-file reads, and writes that give a file its name only whole, for documents. A replacing write
+// never leaves the target half written: the contents go to a new file in the same folder, reach the
+// disk, and only then is the new file renamed over the old one. A new file is written the same way and
+// takes its name only where none is, so a file under the name only ever holds a whole write. Failures
+// come back as structured-storage HRESULTs.
 
 #include "platform/Storage.h"
 
@@ -28,6 +30,40 @@ HRESULT OpenFileForReading(const std::string &path, int &fd, std::uint64_t &size
 // file it names is replaced.
 HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents);
 
+// Makes a new file at path that holds exactly contents, written as ReplaceFile writes (a hidden new file
+// beside it, on disk before it takes the name) but never over a file of that name: one that is there,
+// however it came (a symbolic link too, dangling or not), fails the write with STG_E_FILEALREADYEXISTS and
+// stays as it is. Any other failure leaves no file under the name either. Removes the temporaries that
+// killed writes of the name left behind first.
+HRESULT CreateNewFile(const std::string &path, std::span<const BYTE> contents);
+
+// A file that another writer fills by its name (Qt's PDF printer writes its file itself) and that takes the
+// target's name only whole: a hidden new file beside the target, held (locked) as a save's new file is for
+// as long as this object lives, and removed when it goes without having been given the name.
+class NewFileBeside
+{
+public:
+    explicit NewFileBeside(const std::string &target);
+    ~NewFileBeside();
+    NewFileBeside(const NewFileBeside &) = delete;
+    NewFileBeside &operator=(const NewFileBeside &) = delete;
+
+    // S_OK when the new file was made, else why not (STG_E_PATHNOTFOUND, STG_E_ACCESSDENIED...).
+    HRESULT Status() const { return mStatus; }
+    // The new file's path, for the writer.
+    const std::string &Path() const { return mPath; }
+    // Once the writer has closed it: the new file on disk, then given the target's name, over the file there
+    // (replace: a symbolic link is followed, as ReplaceFile follows it) or only where none is (else
+    // STG_E_FILEALREADYEXISTS, and the file there stays).
+    HRESULT Commit(bool replace);
+
+private:
+    std::string mTarget;
+    std::string mPath;
+    int mFd = -1;
+    HRESULT mStatus = S_OK;
+};
+
 // The start of the names of the new files that saves of path make beside it: "." + the file's name +
 // "." (a long name is cut and followed by a hash of the whole name); a random part and "~" follow.
 std::string TemporaryNameStem(const std::string &path);
@@ -37,6 +73,11 @@ std::string TemporaryNameStem(const std::string &path);
 // ReplaceFile does it before each save.
 void RemoveStaleTemporaries(const std::string &path);
 
+// The same for every file of the folder that has the shape of such a temporary name, whatever file it was
+// for: for folders that only the program writes into (the backups'), where the file a killed write meant
+// to make may never be written again.
+void RemoveStaleTemporariesIn(const std::string &folder);
+
 // Whether ReplaceFile could make its new file beside path: makes one and removes it again.
 HRESULT CheckCanReplaceFile(const std::string &path);
 
@@ -44,3 +85,19 @@ HRESULT CheckCanReplaceFile(const std::string &path);
 // flush to disk, the close, the rename) succeed, then fails the following one with the errno value
 // error. Only the next call is affected; later ones run normally.
 void InjectReplaceFileFailure(unsigned operationsBeforeFailure, int error);
+
+// For tests: the renames of CreateNewFile take the road of file systems that cannot rename without
+// replacing (a hard link under the new name, then the temporary name removed), until called with false.
+void InjectNoReplaceRenameUnsupported(bool unsupported);
+
+// For program tests, which kill the program in the middle of a write: the next ReplaceFile or CreateNewFile
+// of this thread stops with part of the contents in its new file (Part), or with all of it there and on
+// disk but before the rename (Whole), writes "Kestrane: the write of <path> is held ..." to stderr and
+// waits there for the end of the process. StorageDocument arms it from the environment.
+enum class FileWriteHold
+{
+    None,
+    Part,
+    Whole
+};
+void HoldNextFileWrite(FileWriteHold hold);

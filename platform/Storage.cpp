@@ -74,19 +74,22 @@ HRESULT StgCreateDocfile(const char16_t *path, DWORD mode, DWORD, IStorage **out
         struct stat info
         {
         };
-        bool exists = stat(file.c_str(), &info) == 0;
+        // A symbolic link at the name is a file there, even when it leads nowhere.
+        const bool exists = lstat(file.c_str(), &info) == 0;
         if (exists && !(mode & STGM_CREATE))
             return STG_E_FILEALREADYEXISTS;
-        if (exists && !S_ISREG(info.st_mode))
+        if (exists && (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)))
             return STG_E_ACCESSDENIED;
-        // A new file exists at once, as an empty compound file. An existing one is only checked
-        // for being replaceable: its contents give way when the new tree is committed, so a save
-        // that fails on the way never costs the old file.
-        auto root = StorageNode::MakeStorage();
-        HRESULT hr = exists ? CheckCanReplaceFile(file) : StorageDocument::Save(*root, file);
+        // Nothing is written yet: the file (new or replaced) gets the tree when it is committed, through a
+        // new file beside it that takes the name only whole. So a write that fails or is killed on the
+        // way never costs an old file and never leaves an empty or half-made one under the name, and a
+        // new file never replaces one that appeared under its name meanwhile. The folder is asked now
+        // whether it takes the new file.
+        HRESULT hr = CheckCanReplaceFile(file);
         if (FAILED(hr))
             return hr;
-        auto document = std::make_shared<StorageDocument>(std::move(root), file, true, exists);
+        auto document =
+            std::make_shared<StorageDocument>(StorageNode::MakeStorage(), file, true, true, !exists);
         return HandOutRoot(std::move(document), mode, out);
     });
 }
@@ -110,6 +113,9 @@ HRESULT StgOpenStorage(const char16_t *path, IStorage *priority, DWORD mode, cha
         int fd = -1;
         std::uint64_t size = 0;
         HRESULT hr = OpenFileForReading(file, fd, size, CompoundFileSignature());
+        // A new file whose write was killed never got its name; its temporary goes all the same.
+        if (hr == STG_E_FILENOTFOUND)
+            RemoveStaleTemporaries(file);
         if (FAILED(hr))
             return hr;
         const FileDescriptor held(fd);

@@ -123,8 +123,12 @@ struct IStorage : IUnknown
     virtual HRESULT Stat(STATSTG *stat, DWORD flags) = 0;
 };
 
-// Creates a compound file (STGM_CREATE replaces an existing one). Its contents reach the disk on
-// Commit of the root storage, by writing a new file beside the old one and renaming it over.
+// Creates a compound file (STGM_CREATE replaces an existing one). Refused at once: an existing name
+// without STGM_CREATE (STG_E_FILEALREADYEXISTS), anything but a regular file at it, a folder that takes no
+// new file. Nothing reaches the disk before Commit of the root storage, which writes a new hidden file
+// beside the name and renames it to the name: over the old file, or for a new file only where still no
+// file is (a file that appeared under the name meanwhile stays and the commit fails with
+// STG_E_FILEALREADYEXISTS). So the name holds a whole file or none, whenever the write stops.
 // A writable root that still holds changes also writes them when the last reference to it and to
 // every element opened in it is released; only Commit can report a failure, so callers that must
 // know whether a save worked commit before they release.

@@ -14,8 +14,11 @@ class StorageDocument
 public:
     // A tree kept in memory only.
     explicit StorageDocument(std::shared_ptr<StorageNode> root);
-    // A tree bound to a compound file; changed means the file does not hold the tree yet.
-    StorageDocument(std::shared_ptr<StorageNode> root, std::string path, bool writable, bool changed);
+    // A tree bound to a compound file; changed means the file does not hold the tree yet. A new file
+    // (newFile) is made by the first commit and takes its name only where no file is: one that appeared
+    // there meanwhile is never replaced, and the commit fails (STG_E_FILEALREADYEXISTS).
+    StorageDocument(std::shared_ptr<StorageNode> root, std::string path, bool writable, bool changed,
+                    bool newFile = false);
     // A writable tree whose changes have not reached its file writes them now. Nothing can report a
     // failure here: the old file then stays as it was and a line goes to stderr. A tree whose last
     // commit failed, or whose changes were discarded, is not written: its owner has been told that
@@ -44,8 +47,8 @@ public:
         mCommitFailed = false;
     }
 
-    // Writes a tree to a compound file through ReplaceFile.
-    static HRESULT Save(const StorageNode &root, const std::string &path);
+    // Writes a tree to a compound file through ReplaceFile, or (newFile) through CreateNewFile.
+    static HRESULT Save(const StorageNode &root, const std::string &path, bool newFile = false);
 
 private:
     std::recursive_mutex mMutex;
@@ -54,4 +57,5 @@ private:
     bool mWritable = true;
     bool mChanged = false;
     bool mCommitFailed = false;
+    bool mNewFile = false;
 };

@@ -12,6 +12,7 @@
 #include "zaf/client/DocumentOfFile.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ShortcutKey.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
 #include "zaf/interfaces/IClientWindowSite.h"
 #include "zaf/interfaces/ICustomApplication.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -443,15 +444,21 @@ HRESULT ApplicationUI::SaveDocumentAs(IDocument *document)
     };
     if (refused())
         return S_FALSE;
-    if (fileExists(path) && showMessage(path + ApplicationUIText::ReplaceQuestion,
-                                        MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
+    // A name that was free when chosen is written as a new file: one that came under it meanwhile was never
+    // asked about and is kept (the save fails).
+    const bool replacing = fileExists(path);
+    if (replacing && showMessage(path + ApplicationUIText::ReplaceQuestion,
+                                 MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
         return S_FALSE;
     // Asked again at the write: while the question was up a later start may have opened a show from the file.
     if (refused())
         return S_FALSE;
     SHORT modified = 0;
     document->IsModified(&modified);
-    const HRESULT hr = file->SaveAs(path, 1, 1, format);
+    const HRESULT hr = file->SaveAs(path, 1,
+                                    ZAFFileStorageDocument::kSaveAsTakePath |
+                                        (replacing ? 0 : ZAFFileStorageDocument::kSaveAsNewFile),
+                                    format);
     if (FAILED(hr))
     {
         showMessage(ApplicationUIText::WriteError, MB_ICONSTOP);

@@ -8,6 +8,7 @@
 #include "kscore/lib/windows/OwlUtil.h"
 #include "kscore/lib/windows/PictureControl.h"
 #include "kscore/model/SymbolCache.h"
+#include "platform/AtomicFile.h"
 #include "platform/owl/OpenDocumentFileRefusal.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/WindowPlacement.h"
@@ -141,6 +142,26 @@ bool SameContents(const std::filesystem::path &first, const std::filesystem::pat
                       std::istreambuf_iterator<char>(b));
 }
 
+// Why a picture's copy failed, in a user's words.
+std::string CopyFailureText(HRESULT hr)
+{
+    switch (hr)
+    {
+    case STG_E_FILENOTFOUND:
+        return "the picture's file is not there";
+    case STG_E_PATHNOTFOUND:
+        return "the folder is not there";
+    case STG_E_ACCESSDENIED:
+        return "permission denied";
+    case STG_E_MEDIUMFULL:
+        return "the disk is full";
+    case STG_E_FILEALREADYEXISTS:
+        return "another file of that name came into the folder meanwhile";
+    default:
+        return "a read or write failed";
+    }
+}
+
 // A type names its picture by file name alone and finds it in the images folder: a picture chosen
 // elsewhere is copied there first. The reason it could not be, or null when the folder holds it.
 std::optional<std::string> PlaceInImagesFolder(const ORX::String &chosen, const ORX::String &folder,
@@ -158,8 +179,14 @@ std::optional<std::string> PlaceInImagesFolder(const ORX::String &chosen, const 
         return "The Images folder already holds another picture called " + name.narrow() +
                ". Rename the picture to choose it.";
     }
-    if (!std::filesystem::copy_file(from, to, error))
-        return "The picture could not be copied into the Images folder: " + error.message();
+    // The copy takes its name only whole, and never over a picture that came under the name meanwhile: a
+    // copy that fails or is killed on the way leaves no half picture that would hold the name.
+    std::vector<BYTE> bytes;
+    HRESULT hr = ReadWholeFile(from.string(), bytes);
+    if (SUCCEEDED(hr))
+        hr = CreateNewFile(to.string(), bytes);
+    if (FAILED(hr))
+        return "The picture could not be copied into the Images folder: " + CopyFailureText(hr);
     return std::nullopt;
 }
 

@@ -56,7 +56,8 @@ void KestraneDocument::BackupTick()
         return;
     ShowBackup backup(
         BackupFolder::Read(), ShowBackup::ShowNameOf(path),
-        [this](const ORX::String &copy) { return SaveAs(copy, kShowFileType, 0, 0); },
+        // A copy is always a new file: one that came under its name meanwhile is never written over.
+        [this](const ORX::String &copy) { return SaveAs(copy, kShowFileType, kSaveAsNewFile, 0); },
         [](const std::string &line) { WriteDiagnosticLine(line); });
     const bool written =
         mKeepBackupHistory.Value() != 0 ? backup.WriteNumbered() : backup.WriteLastAndPrevious();

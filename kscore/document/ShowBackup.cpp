@@ -1,5 +1,6 @@
 #include "kscore/document/ShowBackup.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/HResult.h"
 #include "platform/OpenDocumentFiles.h"
 
@@ -87,7 +88,12 @@ bool ShowBackup::makeFolder()
         return false;
     }
     if (fs::is_directory(folder, error))
+    {
+        // What copies killed on their way (the program killed, the power gone) left behind goes now: their
+        // names may never be written again.
+        RemoveStaleTemporariesIn(folder.string());
         return true;
+    }
     fs::create_directories(folder, error);
     if (error)
     {
@@ -102,10 +108,9 @@ bool ShowBackup::write(const ORX::String &path)
     const HRESULT hr = mWrite ? mWrite(path) : E_FAIL;
     if (SUCCEEDED(hr))
         return true;
+    // A copy that failed on the way left no file under its name (a new file takes its name only whole):
+    // whatever is there now came from elsewhere and stays.
     fail("cannot write", path, BackupErrorText(hr));
-    // A half-written copy is no copy.
-    std::error_code error;
-    fs::remove(BackupPathOf(path), error);
     return false;
 }
 

@@ -6,7 +6,9 @@
 //
 // The folder is made when it is missing. A copy is first written in full (to the temporary name, or to
 // its numbered name) and only then takes the place of the older copies, so a failed write leaves the last
-// and previous copies as they were; no temporary file is left behind. A copy the user has open as a
+// and previous copies as they were; no temporary file is left behind. A write that was killed leaves no
+// file under the copy's name, only a hidden temporary beside it, which the next backup into the folder
+// removes; so the number it meant to take stays free. A copy the user has open as a
 // document is never replaced, moved or removed (platform/OpenDocumentFiles.h): the backup ends before it
 // writes. Every failed step is reported through the log function, with the file and the reason, and ends
 // the backup.

@@ -1,5 +1,9 @@
 #include "platform/owl/TPrintDC.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QByteArray>
+#include <QFile>
 #include <QPrinter>
 
 #include <cmath>
@@ -74,9 +78,24 @@ bool TPrintDC::StartDoc(const ORX::String &documentName)
     if (!mPrinter || !mReady || mInDoc)
         return false;
     mPrinter->setDocName(QString::fromStdU16String(documentName.u16()));
+    // Qt writes a PDF file by its name as the pages come: it writes the hidden new file instead.
+    if (mPrinter->outputFormat() == QPrinter::PdfFormat && !mPrinter->outputFileName().isEmpty())
+    {
+        mOutputName = mPrinter->outputFileName().toStdU16String();
+        mNewFile =
+            std::make_unique<NewFileBeside>(QFile::encodeName(mPrinter->outputFileName()).toStdString());
+        if (FAILED(mNewFile->Status()))
+        {
+            mNewFile.reset();
+            return false;
+        }
+        mPrinter->setOutputFileName(QFile::decodeName(QByteArray::fromStdString(mNewFile->Path())));
+    }
     Retarget(mPrinter.get());
     mInDoc = IsValid();
     mFirstPage = true;
+    if (!mInDoc)
+        letGoOfNewFile();
     return mInDoc;
 }
 
@@ -90,12 +109,16 @@ bool TPrintDC::StartPage()
     return true;
 }
 
-void TPrintDC::EndDoc()
+bool TPrintDC::EndDoc()
 {
     if (!mInDoc)
-        return;
+        return true;
+    // The painter's end writes the rest of the file and closes it.
     Retarget(nullptr);
     mInDoc = false;
+    const bool named = !mNewFile || SUCCEEDED(mNewFile->Commit(!mNewFileOnly));
+    letGoOfNewFile();
+    return named;
 }
 
 void TPrintDC::AbortDoc()
@@ -105,4 +128,14 @@ void TPrintDC::AbortDoc()
     mPrinter->abort();
     Retarget(nullptr);
     mInDoc = false;
+    letGoOfNewFile();
+}
+
+void TPrintDC::letGoOfNewFile()
+{
+    // Removed unless it took its name; the printer names the file of the job again.
+    mNewFile.reset();
+    if (!mOutputName.empty())
+        mPrinter->setOutputFileName(QString::fromStdU16String(mOutputName));
+    mOutputName.clear();
 }

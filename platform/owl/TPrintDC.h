@@ -8,7 +8,9 @@
 #include "platform/owl/TPrintDialog.h"
 
 #include <memory>
+#include <string>
 
+class NewFileBeside;
 class QPrinter;
 
 // GetDeviceCaps indexes.
@@ -48,11 +50,17 @@ public:
     // A job: StartDoc begins painting on the first page, StartPage after the first moves to a new sheet.
     // Answers false when the job could not begin (the file cannot be written, the queue is gone).
     bool StartDoc(const ORX::String &documentName);
+    // Into a PDF file the job writes a hidden new file beside it, which takes the file's name at EndDoc only
+    // whole: a job that fails, is cancelled or is killed leaves the file as it was, or none.
     bool StartPage();
     void EndPage() {}
-    void EndDoc();
-    // Ends the job; what was printed is thrown away where the printer allows.
+    // False when the file the job wrote could not take its name.
+    bool EndDoc();
+    // Ends the job; what was printed is thrown away where the printer allows (a PDF file's new file always).
     void AbortDoc();
+    // A PDF file of the job is made new, never over a file that came under its name meanwhile (EndDoc then
+    // fails); else it replaces the file of its name.
+    void SetNewFileOnly(bool newFileOnly) { mNewFileOnly = newFileOnly; }
 
     // Null for a preview context.
     QPrinter *GetPrinter() { return mPrinter.get(); }
@@ -62,7 +70,13 @@ protected:
     explicit TPrintDC(QPaintDevice &device);
 
 private:
+    void letGoOfNewFile();
+
     std::unique_ptr<QPrinter> mPrinter;
+    // The job's PDF file while it is written, and the name it goes to.
+    std::unique_ptr<NewFileBeside> mNewFile;
+    std::u16string mOutputName;
+    bool mNewFileOnly = false;
     bool mReady = false;
     bool mInDoc = false;
     bool mFirstPage = true;

@@ -192,6 +192,8 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
     } keep{mData, mData.GetDriverName(), mData.GetDeviceName(), chosen};
     mData.SetDevNames(keep.driver, keep.device, written);
     TPrintDC dc(mData);
+    // The printer's own file takes a name that was free: a file that came under it meanwhile is kept.
+    dc.SetNewFileOnly(intoFallback);
     if (!dc.IsReady())
     {
         reportPrintError(parent, printout, "The printer cannot be set up");
@@ -260,10 +262,13 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         printout.EndDocument();
     }
     printout.EndPrinting();
-    if (printed)
-        dc.EndDoc();
-    else
+    if (!printed)
         dc.AbortDoc();
+    else if (!dc.EndDoc())
+    {
+        printed = false;
+        failure = "The file cannot be written";
+    }
     // The job is over: its progress goes before any box that tells how it went, which would otherwise stand
     // in front of a progress that no longer moves until the user answered it.
     progress.reset();

@@ -230,6 +230,120 @@ TEST(AtomicFile, LongNamesThatStartAlikeKeepTheirLeftoversApart)
     EXPECT_EQ(EntriesIn(dir.path()), 2u);
 }
 
+// A new file is made only where no file is, on both roads of the rename, and nothing of the write stays
+// beside it either way.
+TEST(AtomicFile, ANewFileIsMadeOnlyWhereNoneIs)
+{
+    for (const bool linkRoad : {false, true})
+    {
+        TempDir dir;
+        const std::string path = dir.file("report.txt");
+        InjectNoReplaceRenameUnsupported(linkRoad);
+        EXPECT_EQ(CreateNewFile(path, Bytes("first")), S_OK) << linkRoad;
+        EXPECT_EQ(CreateNewFile(path, Bytes("second")), STG_E_FILEALREADYEXISTS) << linkRoad;
+        EXPECT_EQ(CreateNewFile(dir.file("missing/report.txt"), Bytes("x")), STG_E_PATHNOTFOUND) << linkRoad;
+        InjectNoReplaceRenameUnsupported(false);
+        EXPECT_EQ(Read(path), Bytes("first")) << linkRoad;
+        EXPECT_EQ(EntriesIn(dir.path()), 1u) << linkRoad;
+    }
+}
+
+TEST_F(StaleTemporaries, TheBackupFoldersSweepRemovesEveryKilledWritesLeftovers)
+{
+    const std::string running = dir.file(".Last backup of s.ksshow.run12345~");
+    WriteFile(running, "being written");
+    int fd = open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    WriteFile(dir.file(".s_Backup_3.ksshow.q1w2e3r4~"), "killed");
+    RemoveStaleTemporariesIn(dir.path());
+    close(fd);
+    // Only the names without the temporaries' shape, and the one a running write holds, stay.
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{".Last backup of s.ksshow.run12345~", ".show.ksshow.ABCD1234~",
+                                        ".show.ksshow.abcd1234", "show.ksshow"}));
+}
+
+// A write of a new compound file killed midway (the program killed, the power gone) leaves no file under
+// the name, whether it stopped with part of the file written or with all of it before the rename; its
+// hidden temporary goes when the name is next opened or written.
+TEST(AtomicFile, AKilledWriteOfANewFileLeavesNothingUnderItsName)
+{
+    struct Case
+    {
+        const char *label;
+        FileWriteHold hold;
+        bool nextWritten;
+    };
+    const Case cases[] = {
+        {"part written, next opened", FileWriteHold::Part, false},
+        {"whole before the rename, next written", FileWriteHold::Whole, true},
+    };
+    for (const auto &c : cases)
+    {
+        TempDir dir;
+        const std::string path = dir.file("s_Backup_1.ksshow");
+        const std::u16string name = ORX::Utf8ToUtf16(path);
+        int said[2];
+        ASSERT_EQ(pipe(said), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0)
+        {
+            dup2(said[1], 2);
+            Ref<IStorage> root;
+            if (FAILED(StgCreateDocfile(name.c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                                        root.out())))
+                _exit(1);
+            WriteSample(root.get());
+            HoldNextFileWrite(c.hold);
+            root->Commit(STGC_DEFAULT);
+            _exit(2);
+        }
+        close(said[1]);
+        std::string told;
+        char buffer[256];
+        while (told.find('\n') == std::string::npos)
+        {
+            const ssize_t got = read(said[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            told.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(said[0]);
+        kill(writer, SIGKILL);
+        ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
+        ASSERT_NE(told.find("is held"), std::string::npos) << c.label << ": " << told;
+
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.label;
+        ASSERT_EQ(EntriesIn(dir.path()), 1u) << c.label;
+        const std::string left = std::filesystem::directory_iterator(dir.path())->path().filename().string();
+        EXPECT_TRUE(left.starts_with(TemporaryNameStem(path))) << c.label << ": " << left;
+
+        Ref<IStorage> root;
+        if (c.nextWritten)
+        {
+            ASSERT_EQ(StgCreateDocfile(name.c_str(), STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, root.out()),
+                      S_OK);
+            WriteSample(root.get());
+            ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK) << c.label;
+            root.reset();
+            EXPECT_EQ(EntriesIn(dir.path()), 1u) << c.label;
+            ASSERT_EQ(StgOpenStorage(name.c_str(), nullptr, STGM_SHARE_DENY_WRITE | STGM_READ, nullptr, 0,
+                                     root.out()),
+                      S_OK);
+            ExpectSample(root.get());
+        }
+        else
+        {
+            EXPECT_EQ(StgOpenStorage(name.c_str(), nullptr, STGM_SHARE_DENY_WRITE | STGM_READ, nullptr, 0,
+                                     root.out()),
+                      STG_E_FILENOTFOUND);
+            EXPECT_EQ(EntriesIn(dir.path()), 0u) << c.label;
+        }
+    }
+}
+
 // Opening a document clears what a killed save of it left, as saving it does.
 TEST(AtomicFile, OpeningADocumentRemovesItsLeftovers)
 {

@@ -62,15 +62,16 @@ std::vector<std::string> OthersIn(const std::string &folder, const std::string &
     return others;
 }
 
-TEST(Storage, CreateWritesAnEmptyCompoundFileAtOnce)
+// A new file takes its name only when its tree is committed (or let go with changes), and then whole:
+// until then neither the name nor anything else is in the folder.
+TEST(Storage, ANewFileTakesItsNameOnlyWhenItIsWrittenWhole)
 {
     TempDir dir;
     std::string path = dir.file("new.ksshow");
     Ref<IStorage> root;
     ASSERT_EQ(StgCreateDocfile(U16(path).c_str(), kSaveAs, 0, root.out()), S_OK);
-    std::string image = ReadFile(path);
-    ASSERT_GE(image.size(), 512u);
-    EXPECT_EQ(image.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(OthersIn(dir.path(), "").empty());
 
     STATSTG stat;
     ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
@@ -78,10 +79,87 @@ TEST(Storage, CreateWritesAnEmptyCompoundFileAtOnce)
     EXPECT_EQ(std::u16string(stat.pwcsName), U16(path));
     EXPECT_EQ(stat.grfMode, kSave);
     CoTaskMemFree(stat.pwcsName);
-    root.reset();
 
-    ASSERT_EQ(StgOpenStorage(U16(path).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
+    WriteSample(root.get());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    EXPECT_EQ(OthersIn(dir.path(), path), std::vector<std::string>{});
+    {
+        Ref<IStorage> read;
+        ASSERT_EQ(StgOpenStorage(U16(path).c_str(), nullptr, kOpenForReading, nullptr, 0, read.out()), S_OK);
+        ExpectSample(read.get());
+    }
+    // Once made, the file is the tree's own: a later commit replaces it.
+    Ref<IStream> stream;
+    ASSERT_EQ(root->CreateStream(u"Main", kCreate, 0, 0, stream.out()), S_OK);
+    WriteAll(stream.get(), Bytes("more"));
+    stream.reset();
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root.reset();
+    EXPECT_EQ(MainOf(path), "more");
+
+    // A tree let go without a commit is written as it is: the empty one too, as an empty compound file.
+    std::string empty = dir.file("empty.ksshow");
+    ASSERT_EQ(StgCreateDocfile(U16(empty).c_str(), kSave, 0, root.out()), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(empty));
+    root.reset();
+    EXPECT_EQ(ReadFile(empty).substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    ASSERT_EQ(StgOpenStorage(U16(empty).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
     EXPECT_EQ(CountElements(root.get()), 0u);
+}
+
+// A name that was free when the file was created but is taken when it is committed (another program, a
+// second start picking the same free backup number) keeps what took it: the commit fails and says so,
+// leaves nothing of its own behind, and the tree is not written when let go. With or without
+// STGM_CREATE, and on file systems that cannot rename without replacing as well.
+TEST(Storage, ACommitNeverReplacesAFileThatCameUnderANewFilesName)
+{
+    struct Case
+    {
+        const char *label;
+        DWORD mode;
+        bool linkRoad;
+        bool symbolicLink;
+    };
+    const Case cases[] = {
+        {"file, create flag", kSaveAs, false, false},
+        {"file, no create flag", kSave, false, false},
+        {"dangling link, create flag", kSaveAs, false, true},
+        {"file, create flag, link road", kSaveAs, true, false},
+        {"dangling link, no create flag, link road", kSave, true, true},
+    };
+    for (const auto &c : cases)
+    {
+        TempDir dir;
+        const std::string path = dir.file("new.ksshow");
+        InjectNoReplaceRenameUnsupported(c.linkRoad);
+        Ref<IStorage> root;
+        ASSERT_EQ(StgCreateDocfile(U16(path).c_str(), c.mode, 0, root.out()), S_OK) << c.label;
+        WriteSample(root.get());
+        if (c.symbolicLink)
+            std::filesystem::create_symlink(dir.file("nowhere"), path);
+        else
+            WriteFile(path, "came meanwhile");
+        EXPECT_EQ(root->Commit(STGC_DEFAULT), STG_E_FILEALREADYEXISTS) << c.label;
+        root.reset();
+        if (c.symbolicLink)
+            EXPECT_EQ(std::filesystem::read_symlink(path), dir.file("nowhere")) << c.label;
+        else
+            EXPECT_EQ(ReadFile(path), "came meanwhile") << c.label;
+        EXPECT_EQ(OthersIn(dir.path(), path), std::vector<std::string>{}) << c.label;
+
+        // Where the name is free again, the same road makes the file.
+        std::filesystem::remove(path);
+        ASSERT_EQ(StgCreateDocfile(U16(path).c_str(), c.mode, 0, root.out()), S_OK) << c.label;
+        WriteSample(root.get());
+        EXPECT_EQ(root->Commit(STGC_DEFAULT), S_OK) << c.label;
+        root.reset();
+        InjectNoReplaceRenameUnsupported(false);
+        EXPECT_EQ(OthersIn(dir.path(), path), std::vector<std::string>{}) << c.label;
+        ASSERT_EQ(StgOpenStorage(U16(path).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK)
+            << c.label;
+        ExpectSample(root.get());
+    }
 }
 
 TEST(Storage, ATreeRoundTripsThroughAFileByteForByte)
@@ -153,6 +231,14 @@ TEST(Storage, CreatingReportsExistingFilesAndMissingFolders)
     MakeShowFile(show, "keep me");
     std::string before = ReadFile(show);
     WriteFile(dir.file("plain.txt"), "not a folder");
+    std::filesystem::create_symlink(dir.file("nowhere"), dir.file("link.ksshow"));
+    std::string unwritable = "/sys";
+    if (geteuid() != 0)
+    {
+        unwritable = dir.file("read-only");
+        std::filesystem::create_directory(unwritable);
+        ASSERT_EQ(chmod(unwritable.c_str(), 0555), 0);
+    }
 
     struct Case
     {
@@ -166,6 +252,11 @@ TEST(Storage, CreatingReportsExistingFilesAndMissingFolders)
         {"missing folder", dir.file("gone/new.ksshow"), kSaveAs, STG_E_PATHNOTFOUND},
         {"file as folder", dir.file("plain.txt/new.ksshow"), kSaveAs, STG_E_PATHNOTFOUND},
         {"folder in the way", dir.path(), kSaveAs, STG_E_ACCESSDENIED},
+        {"dangling link without create flag", dir.file("link.ksshow"), kSave, STG_E_FILEALREADYEXISTS},
+        {"dangling link with create flag", dir.file("link.ksshow"), kSaveAs, STG_E_ACCESSDENIED},
+        // A folder that takes no new file (sysfs takes none even from root).
+        {"folder not writable", unwritable + "/new.ksshow", kSaveAs, STG_E_ACCESSDENIED},
+        {"folder not writable, no create flag", unwritable + "/new.ksshow", kSave, STG_E_ACCESSDENIED},
         {"read-only mode", dir.file("new.ksshow"), STGM_CREATE | kRead, STG_E_INVALIDFLAG},
     };
     for (const auto &c : cases)
@@ -176,6 +267,8 @@ TEST(Storage, CreatingReportsExistingFilesAndMissingFolders)
     }
     EXPECT_EQ(ReadFile(show), before);
     EXPECT_FALSE(std::filesystem::exists(dir.file("new.ksshow")));
+    EXPECT_FALSE(std::filesystem::exists(unwritable + "/new.ksshow"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir.file("link.ksshow")), dir.file("nowhere"));
 }
 
 TEST(Storage, ReplacingAFileKeepsTheOldContentsUntilTheCommit)

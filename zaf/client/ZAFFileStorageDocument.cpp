@@ -6,6 +6,7 @@ namespace {
 constexpr DWORD kOpenForReading = STGM_READ | STGM_SHARE_DENY_WRITE;
 constexpr DWORD kOpenForWriting = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kCreateForWriting = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kCreateNewForWriting = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 } // namespace
 
 HRESULT ZAFFileStorageDocument::Open(ORX::String path, IDocFileDescr *, DWORD flags)
@@ -60,7 +61,7 @@ HRESULT ZAFFileStorageDocument::SaveAs(ORX::String path, DWORD, DWORD flags, DWO
     HRESULT hr = StgCreateMemoryStorage(staged.put());
     if (FAILED(hr))
         return hr;
-    hr = WriteToFile(staged.get(), path);
+    hr = WriteToFile(staged.get(), path, (flags & kSaveAsNewFile) != 0);
     if (FAILED(hr))
         return hr;
     // Only the document's own file makes it unmodified; a copy leaves it as it was.
@@ -72,12 +73,13 @@ HRESULT ZAFFileStorageDocument::SaveAs(ORX::String path, DWORD, DWORD flags, DWO
     return S_OK;
 }
 
-HRESULT ZAFFileStorageDocument::WriteToFile(IStorage *staged, const ORX::String &path)
+HRESULT ZAFFileStorageDocument::WriteToFile(IStorage *staged, const ORX::String &path, bool newFile)
 {
     if (!WriteStorage(staged))
         return E_FAIL;
     COMPtr<IStorage> file;
-    HRESULT hr = StgCreateDocfile(path.utf16(), kCreateForWriting, 0, file.put());
+    HRESULT hr =
+        StgCreateDocfile(path.utf16(), newFile ? kCreateNewForWriting : kCreateForWriting, 0, file.put());
     if (SUCCEEDED(hr))
         hr = staged->CopyTo(0, nullptr, nullptr, file.get());
     if (SUCCEEDED(hr))

@@ -25,11 +25,14 @@ public:
     HRESULT Save() override;
     // Writes the document into a new file at the path. With flag bit 0x1 the document takes the path
     // as its own once the file is written; without it the file is a copy and the document's path, name
-    // and modified flag stay as they were.
+    // and modified flag stay as they were. With flag bit 0x2 the file must be new: a file under the name,
+    // there already or come meanwhile, is kept and the save fails with STG_E_FILEALREADYEXISTS. Either way
+    // the file takes its name only whole.
     HRESULT SaveAs(ORX::String path, DWORD fileType, DWORD flags, DWORD reserved) override;
 
-    // Flag of SaveAs: the document takes the path as its own.
+    // Flags of SaveAs: the document takes the path as its own; the file is made new, never over another.
     static constexpr DWORD kSaveAsTakePath = 0x1;
+    static constexpr DWORD kSaveAsNewFile = 0x2;
 
 protected:
     ZAFFileStorageDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
@@ -47,8 +50,9 @@ protected:
 
 private:
     // Writes the document into the staged storage (which may hold the file's earlier elements) and,
-    // when that worked, replaces the file at the path with the staged contents.
-    HRESULT WriteToFile(IStorage *staged, const ORX::String &path);
+    // when that worked, replaces the file at the path with the staged contents (or, newFile, makes it
+    // where no file is).
+    HRESULT WriteToFile(IStorage *staged, const ORX::String &path, bool newFile = false);
 
     bool mReadFailureTold = false;
 };

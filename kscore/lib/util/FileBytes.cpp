@@ -1,9 +1,13 @@
 #include "kscore/lib/util/FileBytes.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/HResult.h"
 #include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <span>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool ReadFileBytes(const std::string &path, std::string &bytes, std::int64_t maxSize)
@@ -39,18 +43,16 @@ bool ReadFileBytes(const std::string &path, std::string &bytes, std::int64_t max
 
 bool WriteFileBytes(const std::string &path, std::string_view bytes)
 {
-    const int fd = CreateRegularFile(path, 0644);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size())
+    // Only a regular file is written over, and not through a symbolic link; the bytes reach the name whole
+    // (a new file beside it, renamed over it), so a write that fails or is killed keeps what was there.
+    struct stat there
     {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<std::size_t>(n);
+    };
+    if (lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+    {
+        ReportRefusedFile(path, S_ISDIR(there.st_mode) ? "a folder" : "not a regular file");
+        return false;
     }
-    return close(fd) == 0 && done == bytes.size();
+    return SUCCEEDED(
+        ReplaceFile(path, std::span<const BYTE>(reinterpret_cast<const BYTE *>(bytes.data()), bytes.size())));
 }

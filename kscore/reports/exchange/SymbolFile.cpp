@@ -27,16 +27,24 @@ bool SaveSymbolFile(IUnknown *drawing, const ORX::String &path)
         !storage)
         return false;
     BinOutStreamPtr stream;
-    if (FAILED(streams->CreateOnStorage(storage.get(), kSymbolStreamName, stream.put())) || !stream)
-        return false;
-    HRESULT hr = stream->WriteUInt32(kSymbolFileVersion);
+    HRESULT hr = streams->CreateOnStorage(storage.get(), kSymbolStreamName, stream.put());
+    if (SUCCEEDED(hr) && !stream)
+        hr = E_FAIL;
+    if (SUCCEEDED(hr))
+        hr = stream->WriteUInt32(kSymbolFileVersion);
     if (SUCCEEDED(hr))
         hr = stream.WriteObject(drawing);
     if (SUCCEEDED(hr))
         hr = stream->GetStatus();
     stream.reset();
-    // Only the commit says whether the file reached the disk; a failed one leaves the old file.
-    return SUCCEEDED(hr) && SUCCEEDED(storage->Commit(0));
+    // Only the commit says whether the file reached the disk; a failed one leaves the old file (or, for a
+    // new symbol, no file).
+    if (SUCCEEDED(hr))
+        hr = storage->Commit(0);
+    // A drawing that was not written whole must not reach the file when the storage is let go.
+    if (FAILED(hr))
+        storage->Revert();
+    return SUCCEEDED(hr);
 }
 
 COMPtr<IDrawing> LoadSymbolFile(const ORX::String &path)

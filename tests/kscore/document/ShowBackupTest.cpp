@@ -16,6 +16,7 @@
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "zaf/client/DocumentOfFile.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
 #include "zaf/interfaces/IApplicationUI.h"
 
 #include <linux/capability.h>
@@ -417,6 +418,47 @@ TEST_F(ShowBackupTest, ACopyThatCannotBeMadeIsLoggedAndTheShowAndTheOlderCopiesK
         EXPECT_EQ(ToDoItemsIn(backups + copy), 1u) << c.name;
         CloseShow(show);
     }
+}
+
+// A copy killed on its way (the program killed, the power gone) left only a hidden temporary in the folder:
+// the next backup clears it, whatever name it was for, and the copy's number is free again. A copy whose name
+// another program took meanwhile keeps that file as it is: the write fails, says so, and removes nothing;
+// the next copy takes the next free number.
+TEST_F(ShowBackupTest, AKilledCopyLeavesItsNumberFreeAndACopyNeverTakesAnotherFile)
+{
+    KestraneDocument *show = SavedShow();
+    ASSERT_TRUE(show);
+    Change(*show, 1);
+    fs::create_directories(backups);
+    for (const char *left :
+         {".R_Backup_1.ksshow.abcd1234~", ".TempBackup.ksshow.wxyz9876~", ".R_Backup_7.ksshow.k1l2m3n4~"})
+        WriteFile(backups + left, std::string(1536, 'x'));
+    bool intrude = true;
+    std::vector<std::string> lines;
+    ShowBackup backup(
+        ORX::String(backups), ORX::String("R"),
+        [&](const ORX::String &copy) {
+            if (intrude)
+                WriteFile(copy.narrow(), "another program's");
+            return show->SaveAs(copy, KestraneDocument::kShowFileType, ZAFFileStorageDocument::kSaveAsNewFile,
+                                0);
+        },
+        [&](const std::string &line) { lines.push_back(line); });
+    EXPECT_EQ(backup.FindFreeNumber(), 1u);
+    EXPECT_FALSE(backup.WriteNumbered());
+    EXPECT_EQ(Listing(backups), std::vector<std::string>{"R_Backup_1.ksshow"}) << Joined(Listing(backups));
+    EXPECT_EQ(ReadFile(backups + "R_Backup_1.ksshow"), "another program's");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("Backup of R failed: cannot write " + backups + "R_Backup_1.ksshow"))
+        << lines[0];
+
+    intrude = false;
+    EXPECT_TRUE(backup.WriteNumbered());
+    EXPECT_EQ(Listing(backups), (std::vector<std::string>{"R_Backup_1.ksshow", "R_Backup_2.ksshow"}))
+        << Joined(Listing(backups));
+    EXPECT_EQ(ToDoItemsIn(backups + "R_Backup_2.ksshow"), 1u);
+    EXPECT_TRUE(show->IsModified());
+    CloseShow(show);
 }
 
 TEST_F(ShowBackupTest, AFolderTheShowNamesIsNotWrittenInto)

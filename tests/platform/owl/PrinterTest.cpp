@@ -370,6 +370,48 @@ TEST_F(PrinterTest, TheProgressDialogShowsEachPageAndItsCancelStopsTheJob)
     EXPECT_EQ(whole.printed, (std::vector<int>{1, 2, 3}));
 }
 
+// A PDF file takes its name only whole: while the pages are printed the file of the name is as it was and the
+// job writes a hidden file beside it, which becomes the file at the job's end; a job cancelled (or killed)
+// leaves the old file and nothing beside it.
+TEST_F(PrinterTest, APdfFileTakesItsNameOnlyWhenTheJobIsWhole)
+{
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    const std::string folder = mFolder.file("whole");
+    std::filesystem::create_directory(folder);
+    const std::string target = folder + "/rig.pdf";
+    WriteFile(target, "the earlier printout");
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const bool cancel : {true, false})
+    {
+        TPrinter printer;
+        printer.SetOutputFile(ORX::String(target));
+        ThreePages printout;
+        std::vector<std::string> during;
+        std::string heldThen;
+        printout.atPage = 2;
+        printout.step = [&] {
+            during = names();
+            heldThen = ReadFile(target);
+            if (cancel)
+                ProgressOf(owner)->SendMessage(WM_COMMAND, IDCANCEL);
+        };
+        EXPECT_EQ(printer.Print(&owner, printout, false), !cancel) << cancel;
+        EXPECT_EQ(heldThen, "the earlier printout") << cancel;
+        ASSERT_EQ(during.size(), 2u) << cancel;
+        EXPECT_TRUE(during[0].starts_with(".rig.pdf.") && during[0].ends_with("~")) << during[0];
+        EXPECT_EQ(names(), std::vector<std::string>{"rig.pdf"}) << cancel;
+        EXPECT_EQ(ReadFile(target).substr(0, 5), cancel ? "the e" : "%PDF-") << cancel;
+    }
+    EXPECT_TRUE(mResponder.MessageBoxes().empty());
+}
+
 namespace {
 // The name a printout takes beside a file the printer chose itself: the path while nothing has it, else the
 // first numbered name that no file, folder or link (a broken one too) has.

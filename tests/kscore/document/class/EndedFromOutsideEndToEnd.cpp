@@ -236,4 +236,94 @@ TEST_F(DisplayGoneEndToEnd, TheChangedShowIsBackedUpWithoutACrashAndTheOpenShows
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
+// The program killed (SIGKILL: a second Ctrl+C, the session's end, the power gone) inside the write of a new
+// file: a backup's, as the end from outside makes it, with part of the copy written; a Save As's to a new
+// name, with all of it written but not yet renamed. The program is held at those points by its test seam
+// (KESTRANE_TEST_HOLD_WRITE), which says so on stderr. Neither name holds a file then, not even an empty one;
+// the next start saves under the same name and backs up into the same number, whole, and no temporary of a
+// killed write is left beside them.
+class KilledWhileWritingEndToEnd : public EndedFromOutside
+{
+protected:
+    // The shows a and b of the remembered list (or of the command line), read, and their windows tiled.
+    void startHolding(const std::vector<std::string> &files, const std::string &hold)
+    {
+        start(files,
+              {hold.empty() ? std::string("KESTRANE_TEST_HOLD_WRITE") : "KESTRANE_TEST_HOLD_WRITE=" + hold});
+        ASSERT_TRUE(within(60s, [&] { return showsRead() >= 2; })) << ReadFile(bootLog());
+        ASSERT_TRUE(tile());
+    }
+    // Waits for the program to be held in the write of the file of that name, then kills it.
+    void killWhenHeld(const std::string &name, const std::string &pictureName)
+    {
+        const std::string held = "the write of ";
+        const bool came = within(60s, [&] {
+            const std::string err = ReadFile(runtime.file("err"));
+            return err.find(held) != std::string::npos && err.find(name + " is held") != std::string::npos;
+        });
+        if (came)
+            picture(pictureName);
+        program->Signal(SIGKILL);
+        EXPECT_EQ(program->Wait(), 128 + SIGKILL);
+        ASSERT_TRUE(came) << ReadFile(runtime.file("err")) << ReadFile(bootLog());
+    }
+    // The names in the folder that start with a dot: what killed writes left.
+    static std::vector<std::string> hiddenIn(const std::string &folder)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto &entry : fs::directory_iterator(folder, error))
+            if (entry.path().filename().string().starts_with("."))
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(KilledWhileWritingEndToEnd, ANewFileKilledOnItsWayLeavesNoFileUnderItsName)
+{
+    const std::string copy = backups() + "a_Backup_1.ksshow";
+    const std::string saved = shows.file("saved.ksshow");
+
+    // a changed, and the program ended from outside: its backup is held with part of it written.
+    ASSERT_NO_FATAL_FAILURE(startHolding({show("a"), show("b")}, "part:a_Backup_1.ksshow"));
+    ASSERT_NO_FATAL_FAILURE(recordIn(0, "killed-while-writing-a-record"));
+    ASSERT_TRUE(settle());
+    program->Signal(SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(killWhenHeld("a_Backup_1.ksshow", "killed-while-writing-backup-held"));
+    EXPECT_FALSE(fs::exists(copy));
+    const std::vector<std::string> leftInBackups = hiddenIn(backups());
+    ASSERT_EQ(leftInBackups.size(), 1u);
+    EXPECT_TRUE(leftInBackups[0].starts_with(".a_Backup_1.ksshow.")) << leftInBackups[0];
+
+    // The next start: b changed and saved as a new name, held with all of it written before the rename.
+    fs::remove(bootLog());
+    ASSERT_NO_FATAL_FAILURE(startHolding({}, "whole:saved.ksshow"));
+    ASSERT_NO_FATAL_FAILURE(recordIn(1, "killed-while-writing-b-record"));
+    ASSERT_TRUE(fileDialog(7, saved)) << ReadFile(bootLog());
+    ASSERT_NO_FATAL_FAILURE(killWhenHeld("saved.ksshow", "killed-while-writing-save-as-held"));
+    EXPECT_FALSE(fs::exists(saved));
+    const std::vector<std::string> leftInShows = hiddenIn(shows.path());
+    ASSERT_EQ(leftInShows.size(), 1u);
+    EXPECT_TRUE(leftInShows[0].starts_with(".saved.ksshow.")) << leftInShows[0];
+    EXPECT_EQ(cuesIn(show("b")), 0);
+
+    // The start after: the same Save As and the same backup get through, whole, under the same names, and
+    // what the killed writes left is gone.
+    fs::remove(bootLog());
+    ASSERT_NO_FATAL_FAILURE(startHolding({}, ""));
+    ASSERT_NO_FATAL_FAILURE(recordIn(1, "killed-while-writing-b-record-again"));
+    ASSERT_TRUE(fileDialog(7, saved)) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(saved); })) << ReadFile(bootLog());
+    EXPECT_TRUE(hiddenIn(shows.path()).empty());
+    ASSERT_NO_FATAL_FAILURE(recordIn(0, "killed-while-writing-a-record-again"));
+    ASSERT_TRUE(settle());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(cuesIn(saved), 1);
+    EXPECT_EQ(cuesIn(show("b")), 0);
+    EXPECT_EQ(cuesIn(copy), 1) << ReadFile(bootLog());
+    EXPECT_FALSE(fs::exists(backups() + "a_Backup_2.ksshow"));
+    EXPECT_TRUE(hiddenIn(backups()).empty());
+}
+
 } // namespace ended_from_outside

@@ -2,9 +2,13 @@
 // a persistent object, in library order; read back by the framework's own reader.
 
 #include "kscore/reports/exchange/RadarAvivezLibrary.h"
+#include "platform/AtomicFile.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/BinStreamClassObjects.h"
+
+#include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -97,6 +101,20 @@ TEST(RadarAvivezLibrary, AFileThatCannotBeMadeIsReported)
     std::string message;
     EXPECT_EQ(WriteRadarAvivezLibrary(dir.file("no folder/lib.rafixlib"), library.get(), &message), E_FAIL);
     EXPECT_NE(message.find("could not be written"), std::string::npos) << message;
+
+    // A write that fails on the way (the disk full at its first block) leaves the earlier file as it was, and
+    // nothing beside it: the file is written beside its name and takes it only whole.
+    const std::string earlier = dir.file("earlier.rafixlib");
+    WriteFile(earlier, "the earlier export");
+    InjectReplaceFileFailure(0, ENOSPC);
+    message.clear();
+    EXPECT_EQ(WriteRadarAvivezLibrary(earlier, library.get(), &message), E_FAIL);
+    EXPECT_NE(message.find("could not be written"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(earlier), "the earlier export");
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        ++names;
+    EXPECT_EQ(names, 1u);
 }
 
 } // namespace
