@@ -17,6 +17,8 @@
 #include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/ChannelLayout.h"
 #include "kscore/model/FixtureClass.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -340,5 +343,139 @@ INSTANTIATE_TEST_SUITE_P(Roads, LibraryTypeRoadsEndToEnd,
                                      name += ch;
                              return name;
                          });
+
+// A show saved with its own "H3 Mover" (an 8-bit Intensity on the light's first address, a 16-bit Pan on
+// its second and third), its light at DMX 10 and Q1 bringing it to full with Pan 0x1234; the library's type
+// of that id has gained a Colour between the two since (Colour on the light's second address, Pan on its
+// third and fourth). Opened in the running program, Go plays Q1: Intensity on DMX 10, the Pan on DMX 12-13,
+// nothing on the Colour's DMX 11. Recorded as Q2, saved and opened again by a new start: Q1 and Q2 both
+// play so.
+class RecordedLayoutEndToEnd : public TwoShowsOnScreen
+{
+protected:
+    static constexpr GUID kMoverId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405062}");
+    struct Attribute
+    {
+        DWORD type;
+        DWORD impl;
+        DWORD dmx;
+    };
+    static COMPtr<FixtureClass> mover(const std::vector<Attribute> &table)
+    {
+        COMPtr<FixtureClass> type(new FixtureClass(1, 1));
+        type->Name().SetText(ORX::String("H3 Mover"), DWORD{0});
+        type->SetGuid(kMoverId);
+        type->Attributes().Empty();
+        for (const Attribute &a : table)
+        {
+            AttributeSlot *slot = type->Attributes().Slot(a.type);
+            slot->impl = a.impl;
+            slot->dmx[0] = a.dmx;
+            slot->dmx[1] = a.impl == kImpl16 ? a.dmx + 1 : 0;
+        }
+        type->Attributes().AssignByteOffsets();
+        return type;
+    }
+    const std::vector<Attribute> before{{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}};
+    const std::vector<Attribute> after{
+        {kAttributeIntensity, kImpl8, 0}, {2, kImpl8, 1}, {kAttributePan, kImpl16, 2}};
+
+    void SetUp() override
+    {
+        TwoShowsOnScreen::SetUp();
+        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+        {
+            FixtureLibrary library;
+            ASSERT_EQ(library.AddFixtureClass(mover(after).get()), S_OK);
+            ASSERT_NO_FATAL_FAILURE(
+                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
+        }
+        manager->Shutdown();
+        tstdoc::Application().manager.reset();
+
+        const COMPtr<FixtureClass> old = mover(before);
+        COMPtr<SceneCueClass> cueClass(new SceneCueClass);
+        writeShow(path(), [&](KestraneDocument &show) {
+            ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, old.get(), {{0.0, 0.0}}, ORX::String("Mover"), 0),
+                      S_OK);
+            const DWORD dmx = 9;
+            ASSERT_EQ(show.SoftPatchFixtures(1, &dmx), S_OK);
+            COMPtr<ICue> made;
+            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(&show), made.put()), S_OK);
+            auto *cue = static_cast<SceneCue *>(made.get());
+            cue->Information()->SetNumber(100);
+            cue->SetManualFade(false);
+            cue->SetTimes(0, 0);
+            COMPtr<IScene> scene;
+            cue->GetScene(scene.put());
+            ASSERT_TRUE(scene);
+            // The light's block as the old type lays it out: Intensity, then Pan's low and high bytes.
+            const DWORD offset = show.GetChannelMap()->GetChannelEntries()[0].sceneDataOffset;
+            const BYTE values[] = {255, 0x34, 0x12};
+            for (DWORD k = 0; k < 3; ++k)
+                ASSERT_EQ(scene->SetDataByte(offset + k, values[k]), S_OK);
+            ASSERT_EQ(
+                show.ExecuteAction(show.CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
+                S_OK);
+        });
+        withShowClass([&](ZafCoreDocManager &) {
+            COMPtr<IContainer> types;
+            CreateContainer(types.put());
+            ASSERT_TRUE(types);
+            types->Append(static_cast<IFixtureClass *>(old.get()));
+            ASSERT_NO_FATAL_FAILURE(WriteShowTypes(path(), types.get()));
+        });
+    }
+
+    std::string path() const { return shows.file("mover.ksshow"); }
+
+    // DMX 1 to 14 as the cue sends them: Intensity on DMX 10, nothing on the Colour's DMX 11, the Pan's low
+    // and high bytes on DMX 12 and 13, nothing after.
+    static std::vector<BYTE> played()
+    {
+        std::vector<BYTE> slots(14, 0);
+        slots[9] = 255;
+        slots[11] = 0x34;
+        slots[12] = 0x12;
+        return slots;
+    }
+    static std::vector<BYTE> dark() { return std::vector<BYTE>(14, 0); }
+};
+
+TEST_F(RecordedLayoutEndToEnd, AShowsRecordedValuesPlayAtTheirAttributesAddressesInTheLibrarysChangedType)
+{
+    start({path()});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+    ASSERT_TRUE(key("shift+Home") && key("F1"));
+    ASSERT_EQ(awaitDmx(output, played(), 20s), played()) << "Q1 as opened\n" << ReadFile(bootLog());
+    picture("recorded-layout-played");
+
+    // Recorded as Q2 from what the stage shows, saved (Ctrl+S) and opened by a new start.
+    ASSERT_TRUE(record("", "recorded-layout-record")) << ReadFile(bootLog());
+    const auto written = fs::last_write_time(path());
+    bool saved = false;
+    for (int attempt = 0; attempt < 3 && !saved; ++attempt)
+    {
+        ASSERT_TRUE(key("ctrl+s"));
+        saved = within(20s, [&] { return fs::last_write_time(path()) != written; });
+    }
+    ASSERT_TRUE(saved) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+
+    start({path()});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+    EXPECT_EQ(awaitDmx(output, dark(), 20s), dark()) << "the stage lit before Go";
+    ASSERT_TRUE(key("shift+Home") && key("F1"));
+    EXPECT_EQ(awaitDmx(output, played(), 20s), played()) << "Q1 reopened\n" << ReadFile(bootLog());
+    ASSERT_TRUE(key("F1"));
+    EXPECT_EQ(awaitDmx(output, played(), 20s), played()) << "Q2 reopened\n" << ReadFile(bootLog());
+    picture("recorded-layout-reopened");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
 
 } // namespace library_type_roads
