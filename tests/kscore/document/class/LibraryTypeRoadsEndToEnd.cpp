@@ -434,11 +434,11 @@ protected:
     // and high bytes on DMX 12 and 13, nothing after.
     static std::vector<BYTE> played()
     {
-        std::vector<BYTE> slots(14, 0);
-        slots[9] = 255;
-        slots[11] = 0x34;
-        slots[12] = 0x12;
-        return slots;
+        std::vector<BYTE> levels(14, 0);
+        levels[9] = 255;
+        levels[11] = 0x34;
+        levels[12] = 0x12;
+        return levels;
     }
     static std::vector<BYTE> dark() { return std::vector<BYTE>(14, 0); }
 };
@@ -454,14 +454,7 @@ TEST_F(RecordedLayoutEndToEnd, AShowsRecordedValuesPlayAtTheirAttributesAddresse
 
     // Recorded as Q2 from what the stage shows, saved (Ctrl+S) and opened by a new start.
     ASSERT_TRUE(record("", "recorded-layout-record")) << ReadFile(bootLog());
-    const auto written = fs::last_write_time(path());
-    bool saved = false;
-    for (int attempt = 0; attempt < 3 && !saved; ++attempt)
-    {
-        ASSERT_TRUE(key("ctrl+s"));
-        saved = within(20s, [&] { return fs::last_write_time(path()) != written; });
-    }
-    ASSERT_TRUE(saved) << ReadFile(bootLog());
+    ASSERT_TRUE(saveFront(path())) << ReadFile(bootLog());
     program->Signal(SIGTERM);
     ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 
