@@ -9,7 +9,8 @@
 // the shows open when the program ended, File, Open... as the library's first use, File, Open... after Setup,
 // Fixture Library... took the library, File, Open... beside another show of the same copy opened at start,
 // and a later start handing the show over to the program running. Pictures of each road are left in
-// build/artifacts/ under library-type-*.png.
+// build/artifacts/ under library-type-*.png. Beside them, a show whose lights' types changed their
+// attribute tables since its values were recorded (RecordedLayoutEndToEnd, pictures recorded-layout-*.png).
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
