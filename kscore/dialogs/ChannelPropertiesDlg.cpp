@@ -204,8 +204,16 @@ void ChannelPropertiesDlg::fillAttributes()
             break;
         mEdited.push_back(channel);
     }
-    FixtureAttributes *table = nullptr;
-    type->GetAttributeTable(&table);
+    // The rows are the attributes the first channel's block lays out: those its values were recorded with,
+    // which are its type's own unless the type changed since (an attribute lost keeps its value, one gained
+    // has none).
+    FixtureAttributes *own = nullptr;
+    type->GetAttributeTable(&own);
+    const FixtureAttributes *table = own;
+    if (IChannelMap *map = mValues->ChannelMap(); map && mSelected.front() < kMaxChannels)
+        if (const ChannelsDefnStruct *entries = map->GetChannelEntries();
+            entries && entries[mSelected.front()].attributes)
+            table = entries[mSelected.front()].attributes;
     for (DWORD attribute = 1; attribute <= kLastType; ++attribute)
     {
         if (!table || !table->IsLaidOut(attribute))

@@ -51,7 +51,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -253,6 +255,10 @@ public:
     HRESULT ReorderFixtures(const std::vector<DWORD> &positions, DWORD target) override;
     HRESULT RemoveCompartmentFixtures(const std::vector<DWORD> &compartmentPositions) override;
     HRESULT Reserved() override { return S_OK; }
+    // Runs change, which changes fixture types of the library in place (their attribute tables among
+    // them), then has every open show's lights drive their types' new DMX offsets. A channel whose type now
+    // lays its values out otherwise keeps the layout its values were recorded with: the type as it was.
+    void ChangeFixtureTypesInPlace(const std::function<void()> &change);
     HRESULT AddFixtures(DWORD startChannel, bool oneChannel, DWORD count, IFixtureClass *type,
                         const std::vector<std::pair<double, double>> &positions,
                         const ORX::String &namePattern, DWORD unused) override;
@@ -412,6 +418,9 @@ private:
     // reader holds until the lights have found theirs. The library's types are taken first, so that a light
     // of an id the library holds finds the library's type, never the show's copy.
     COMPtr<IContainer> mergeLightLibrary(IStorage *storage);
+    // The show's types (of mergeLightLibrary) that are not the type its lights of their id find, by id: the
+    // copies the lights' values may have been recorded with.
+    static std::map<GUID, COMPtr<IFixtureClass>> recordedCopies(IContainer *showTypes);
     void readShowSettings(const BinInStreamReader &context);
     void readToDoItems(IStorage *storage);
     // The seven texts of "ShowSettings", in their order: the five show texts, the two backup locations.

@@ -17,6 +17,7 @@
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
@@ -266,22 +267,32 @@ COMPtr<IContainer> KestraneDocument::storedFixtureTypes()
         if (known.insert(*id).second)
             missing.emplace_back(type);
     }
-    if (missing.empty())
+    // A type that changed its attributes since lights' values were recorded with it is stored as the copy
+    // those values were recorded with, in the type's place: the show's blocks keep that layout when read
+    // again, and a reader that knows no recorded layouts reads it as a show's older copy of a library type.
+    const std::map<GUID, COMPtr<IFixtureClass>> recorded =
+        mEngine ? mEngine->Channels().RecordedTypes() : std::map<GUID, COMPtr<IFixtureClass>>();
+    if (missing.empty() && recorded.empty())
         return library;
     COMPtr<IContainer> stored;
     CreateContainer(stored.put());
     if (!stored)
         return {};
+    const auto append = [&](IFixtureClass *type) {
+        const GUID *id = nullptr;
+        const auto copy = type && SUCCEEDED(type->GetIdPtr(&id)) && id ? recorded.find(*id) : recorded.end();
+        stored->Append(copy == recorded.end() ? type : copy->second.get());
+    };
     held = 0;
     library->GetCount(&held);
     for (DWORD i = 0; i < held; ++i)
     {
-        COMPtr<IUnknown> type;
-        if (SUCCEEDED(library->GetItem(i, type.put())) && type)
-            stored->Append(type.get());
+        COMPtr<IFixtureClass> type;
+        if (SUCCEEDED(library->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
+            append(type.get());
     }
     for (const COMPtr<IFixtureClass> &type : missing)
-        stored->Append(type.get());
+        append(type.get());
     return stored;
 }
 
@@ -341,6 +352,10 @@ HRESULT KestraneDocument::writeShowOwnTypes(IStorage *storage)
                 own->Append(type.get());
         }
     }
+    // The copies that blocks keep the layout of are the show's to store as well (see storedFixtureTypes).
+    if (own && mEngine)
+        for (const auto &[id, type] : mEngine->Channels().RecordedTypes())
+            own->Append(type.get());
     step([&] { return WriteContainer(own.get(), stream.get()); });
     return Finish(stream.get(), step.Result());
 }
@@ -442,6 +457,14 @@ void KestraneDocument::readShow(IStorage *storage)
     // where the library has none of that id) they would otherwise be gone before the lights are read.
     const COMPtr<IContainer> showTypes = mergeLightLibrary(storage);
 
+    // A light of a type the library now defines otherwise than the show's copy of it was recorded with that
+    // copy: its channel keeps the copy's layout of its values (the library's type gives their DMX offsets).
+    struct RecordedCopies
+    {
+        ChannelMap &map;
+        ~RecordedCopies() { map.SetRecordedCopies({}); }
+    } copies{mEngine->Channels()};
+    copies.map.SetRecordedCopies(recordedCopies(showTypes.get()));
     WriteDiagnosticLine("KestraneDocument::Read, About to read engine");
     Check(mEngine->Read(context));
     // The interfaces read are this show's output only while it is the live show.
@@ -562,6 +585,27 @@ COMPtr<IContainer> KestraneDocument::mergeLightLibrary(IStorage *storage)
             library->Append(type.get());
     }
     return loaded;
+}
+
+std::map<GUID, COMPtr<IFixtureClass>> KestraneDocument::recordedCopies(IContainer *showTypes)
+{
+    std::map<GUID, COMPtr<IFixtureClass>> copies;
+    DWORD count = 0;
+    if (showTypes)
+        showTypes->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        const GUID *id = nullptr;
+        if (FAILED(showTypes->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type ||
+            FAILED(type->GetIdPtr(&id)) || !id)
+            continue;
+        // The type the show's lights of the id find; a copy that is that type itself recorded nothing else.
+        FixtureClass *found = FindFixtureClassById(*id);
+        if (found && static_cast<IFixtureClass *>(found) != type.get())
+            copies.try_emplace(*id, type);
+    }
+    return copies;
 }
 
 void KestraneDocument::readShowSettings(const BinInStreamReader &context)

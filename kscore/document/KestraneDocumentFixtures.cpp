@@ -10,14 +10,17 @@
 #include "kscore/lib/naming/NamePattern.h"
 #include "kscore/model/CompartmentList.h"
 #include "kscore/model/CompartmentPatchActions.h"
+#include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureEditActions.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/DrawingEditActions.h"
 #include "zaf/client/CompositeAction.h"
 #include "zaf/client/Diagnostics.h"
+#include "zaf/client/DocumentOfFile.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -390,4 +393,41 @@ HRESULT KestraneDocument::RenumberUnits(IContainer *fixtures, DWORD direction, D
     }
     ExecuteAction(COMPtr<IAction>(new RenumberUnitsAction(list, numbers)).get());
     return S_OK;
+}
+
+void KestraneDocument::ChangeFixtureTypesInPlace(const std::function<void()> &change)
+{
+    // Every open show, this one too even when the manager does not list it (a show of its own).
+    std::vector<KestraneDocument *> shows;
+    std::vector<COMPtr<IDocument>> held;
+    COMPtr<IDocManager> manager;
+    if (GetDocument() && SUCCEEDED(GetDocument()->GetDocManager(manager.put())) && manager)
+        held = OpenDocuments(manager.get());
+    for (const COMPtr<IDocument> &document : held)
+        if (const COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document.get()))
+            if (auto *own = dynamic_cast<KestraneDocument *>(show.get()); own && own->mEngine)
+                shows.push_back(own);
+    if (mEngine && std::find(shows.begin(), shows.end(), this) == shows.end())
+        shows.push_back(this);
+    // Each type a channel lays its values out by, as it is before the change.
+    std::map<IFixtureClass *, COMPtr<IFixtureClass>> before;
+    for (KestraneDocument *show : shows)
+        for (const auto &channel : show->mEngine->Channels().Channels())
+            if (auto *type = dynamic_cast<FixtureClass *>(channel->TableType()); type && !before.count(type))
+                before.emplace(type,
+                               COMPtr<IFixtureClass>(static_cast<IFixtureClass *>(new FixtureClass(*type))));
+    change();
+    for (KestraneDocument *show : shows)
+    {
+        for (const auto &[type, copy] : before)
+        {
+            FixtureAttributes *now = nullptr;
+            FixtureAttributes *was = nullptr;
+            if (SUCCEEDED(type->GetAttributeTable(&now)) && SUCCEEDED(copy->GetAttributeTable(&was)) &&
+                !Channel::SameLayout(was, now))
+                show->mEngine->Channels().KeepLayoutBefore(type, copy.get());
+        }
+        // The DMX offsets may have moved even where the layout stayed: the lights drive the new ones.
+        show->mEngine->Edits().RebuildChannelLayout();
+    }
 }

@@ -68,26 +68,31 @@ void PatchEdits::addCompartment(CrossPatch::Patch &patch, DWORD channel, IFixtur
     DWORD first = kNoIndex;
     if (FAILED(compartment->GetDimmer(&first)) || first == kNoIndex)
         return;
-    // The values are where the channel's layout put them: its descriptors, with the DMX offsets of the
-    // table that layout was made from.
+    // The values are where the channel's layout put them: its descriptors. The fixture type as it is now
+    // gives their DMX offsets: a type recorded before the type changed (Channel::RecordedType) sends no
+    // attribute the type lost, drives none it gained, and one whose width changed at its new width.
     const ChannelsDefnStruct &entry = mMap->GetChannelEntries()[channel];
     const AttributeDescriptor *descriptors = mMap->GetAttributeDescriptors();
-    if (!entry.attributes)
+    const FixtureAttributes *output = entry.dmxAttributes ? entry.dmxAttributes : entry.attributes;
+    if (!entry.attributes || !output)
         return;
     DimmerProfileTable &profiles = mPass.Profiles();
     const DWORD end = std::min(entry.endAttribute, mMap->GetAttributeCount());
     for (DWORD index = entry.firstAttribute; index < end; ++index)
     {
         const AttributeDescriptor &d = descriptors[index];
-        if (!IsWidthCode(d.mImpl))
+        const DWORD impl = output->Impl(d.mAttributeType);
+        if (!IsWidthCode(d.mImpl) || !IsWidthCode(impl) || !output->IsLaidOut(d.mAttributeType))
             continue;
-        const DWORD *dmx = entry.attributes->Slot(d.mAttributeType)->dmx;
+        const DWORD *dmx = output->Slot(d.mAttributeType)->dmx;
         // Only the intensity's first byte is scaled by the compartment's scale level.
         const BYTE scale = d.mAttributeType == kAttributeIntensity ? compartment->GetScaleLevel() : 255;
-        for (DWORD k = ImplSize(d.mImpl); k-- > 0;)
+        const DWORD recorded = ImplSize(d.mImpl);
+        const DWORD sent = ImplSize(impl);
+        for (DWORD k = sent; k-- > 0;)
         {
             const DWORD dimmer = first + dmx[k];
-            if (patch.AddDimmer(d.mByteOffset + k, dimmer, k == 0 ? scale : 255))
+            if (patch.AddDimmer(d.mByteOffset + SourceByte(recorded, sent, k), dimmer, k == 0 ? scale : 255))
                 profiles.SetPatched(dimmer, true);
         }
     }

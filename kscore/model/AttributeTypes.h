@@ -62,6 +62,17 @@ inline constexpr DWORD ImplSize(DWORD impl)
     return impl == 1 || impl == 5 ? 4 : impl == 2 || impl == 4 ? 2 : impl == 3 ? 1 : 0;
 }
 
+// Which byte of a value recorded with one size (in bytes, little-endian) feeds byte k of that value sent
+// at another size: a wider value repeats the recorded bytes (an 8-bit v is 257 * v at 16 bits, as the
+// normalised value widens it), a narrower one takes the recorded value's top bytes (a 16-bit value's high
+// byte at 8 bits).
+inline constexpr DWORD SourceByte(DWORD recordedSize, DWORD sentSize, DWORD k)
+{
+    if (recordedSize == 0)
+        return 0;
+    return sentSize >= recordedSize ? k % recordedSize : recordedSize - sentSize + k;
+}
+
 inline constexpr DWORD Narrow32To8(DWORD n)
 {
     return n / 0x01010101u;

@@ -41,20 +41,62 @@ Channel::~Channel()
         mMap.FreeAttributeIndex(index);
 }
 
+namespace {
+
+const FixtureAttributes *TableOf(IFixtureClass *type)
+{
+    FixtureAttributes *table = nullptr;
+    if (!type || FAILED(type->GetAttributeTable(&table)))
+        return nullptr;
+    return table;
+}
+
+bool SameId(IFixtureClass *a, IFixtureClass *b)
+{
+    const GUID *first = nullptr;
+    const GUID *second = nullptr;
+    return a && b && SUCCEEDED(a->GetIdPtr(&first)) && SUCCEEDED(b->GetIdPtr(&second)) && first && second &&
+           *first == *second;
+}
+
+} // namespace
+
+bool Channel::SameLayout(const FixtureAttributes *a, const FixtureAttributes *b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
+    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
+        if (a->IsLaidOut(type) != b->IsLaidOut(type) ||
+            (a->IsLaidOut(type) && ImplSize(a->Impl(type)) != ImplSize(b->Impl(type))))
+            return false;
+    return true;
+}
+
 void Channel::TakeTable(IFixtureComp *compartment)
 {
     COMPtr<IFixtureClass> type;
     if (compartment)
         compartment->GetFixtureClass(type.put());
-    FixtureAttributes *table = nullptr;
-    if (!type || FAILED(type->GetAttributeTable(&table)))
-        table = nullptr;
+    const FixtureAttributes *table = TableOf(type.get());
+    // The recorded copy stands for the values of this type only while the type lays them out otherwise: a
+    // type of another id (the light was given another type) or one that agrees with the copy again lays
+    // the block out itself, as it always did.
+    const FixtureAttributes *recorded = TableOf(mRecorded.get());
+    if (mRecorded &&
+        (!table || !recorded || !SameId(mRecorded.get(), type.get()) || SameLayout(recorded, table)))
+    {
+        mRecorded = COMPtr<IFixtureClass>();
+        recorded = nullptr;
+    }
     // The reference goes only now: the new table is held before the old one may go.
     mType = table ? type : COMPtr<IFixtureClass>();
-    mDefn.attributes = table;
+    mDefn.dmxAttributes = table;
+    mDefn.attributes = recorded ? recorded : table;
     mDefn.intensityOffset = mDefn.sceneDataOffset;
     // The intensity is type 1: when present it is the first value of the block.
-    mDefn.intensityWidth = table ? table->Impl(kAttributeIntensity) : kImplNone;
+    mDefn.intensityWidth = mDefn.attributes ? mDefn.attributes->Impl(kAttributeIntensity) : kImplNone;
 }
 
 std::vector<DWORD> Channel::LaidOutTypes(const FixtureAttributes *table)
@@ -156,10 +198,12 @@ std::unique_ptr<Channel> Channel::Read(ChannelMap &map, const BinInStreamReader 
         return channel;
     }
     channel->TakeTable(channel->mReadCompartments.back().get());
+    channel->takeRecordedCopy(version >= 5);
     // More indices than the type lays out would claim indices no descriptor uses. A type that lays out
-    // fewer attributes than the channel was saved with (one changed or gone since, with a stand-in in its
-    // place) keeps the channel and the show: the channel keeps the indices of the attributes its type has
-    // and the rest, with the values stored under them, are reported as dropped.
+    // fewer attributes than the channel was saved with (one gone since, with a stand-in in its place, and
+    // no copy of the type the values were recorded with) keeps the channel and the show: the channel keeps
+    // the indices of the attributes its type has and the rest, with the values stored under them, are
+    // reported as dropped.
     const std::size_t laidOut = LaidOutTypes(defn.attributes).size();
     if (channel->mAttributeIndices.size() > laidOut)
     {
@@ -177,6 +221,30 @@ std::unique_ptr<Channel> Channel::Read(ChannelMap &map, const BinInStreamReader 
     }
     *hr = S_OK;
     return channel;
+}
+
+void Channel::takeRecordedCopy(bool hasIndices)
+{
+    const GUID *id = nullptr;
+    if (!mType || FAILED(mType->GetIdPtr(&id)) || !id)
+        return;
+    IFixtureClass *copy = mMap.RecordedCopy(*id);
+    const FixtureAttributes *recorded = TableOf(copy);
+    if (!recorded || SameLayout(recorded, mDefn.dmxAttributes))
+        return;
+    // The show's copy of the type is the table every light of the type was laid out with when the show
+    // was saved, unless the light was placed after the type changed: its block then has the size and the
+    // number of attributes of the type as it is now. A block that fits the copy is the copy's (a light of
+    // each kind whose blocks agree in both cannot be told apart: the copy, which the show was saved with
+    // for its lights, is taken).
+    const auto fits = [&](const FixtureAttributes *table) {
+        return mDefn.byteSize == table->ValueBytes() &&
+               (!hasIndices || mAttributeIndices.size() == LaidOutTypes(table).size());
+    };
+    if (!fits(recorded))
+        return;
+    mRecorded = COMPtr<IFixtureClass>(copy);
+    TakeTable(mReadCompartments.back().get());
 }
 
 void Channel::AttachReadCompartments()

@@ -98,17 +98,35 @@ public:
 
     // Takes the compartment's fixture type's table (and the intensity's place in it) and holds the type,
     // so the table stays readable until the next one is taken; none for a compartment without a type.
-    // The layout calls it with the first compartment, so a changed type is taken then.
+    // The layout calls it with the first compartment, so a changed type is taken then. A recorded type
+    // (below) stays while the type keeps its id and lays out otherwise; it goes once they agree again or
+    // the compartment has a type of another id.
     void TakeTable(IFixtureComp *compartment);
-    // The type whose table the definition points at (null for none); no reference added.
+    // The type whose table drives the DMX offsets (the compartment's; null for none); no reference added.
     IFixtureClass *TableType() const { return mType.get(); }
+
+    // The copy of the fixture type the channel's values were recorded with, when the type has changed its
+    // attribute types or widths since (the show's own copy of a type the library now defines otherwise, or
+    // the type as it was before it was changed in place): the block keeps that copy's layout, so no
+    // recorded value is ever read as another attribute, and the type gives only the DMX offsets of the
+    // attributes the two share. Null while the block follows the type itself.
+    IFixtureClass *RecordedType() const { return mRecorded.get(); }
+    // Lays the block out by that copy from the next TakeTable on (null: by the type itself).
+    void SetRecordedType(IFixtureClass *type) { mRecorded = COMPtr<IFixtureClass>(type); }
+    // Whether two tables lay values out alike: the same laid-out types with the same widths.
+    static bool SameLayout(const FixtureAttributes *a, const FixtureAttributes *b);
 
 private:
     explicit Channel(ChannelMap &map);
+    // A channel read: the show's copy of its type (ChannelMap::RecordedCopy) when the block was laid out
+    // by it; hasIndices when the record listed its persistent attribute indices.
+    void takeRecordedCopy(bool hasIndices);
 
     ChannelsDefnStruct mDefn;
-    // Holds the table mDefn.attributes points into.
+    // Holds the table mDefn.dmxAttributes points into (and mDefn.attributes, without a recorded type).
     COMPtr<IFixtureClass> mType;
+    // Holds the table mDefn.attributes points into when the block keeps a recorded layout.
+    COMPtr<IFixtureClass> mRecorded;
     ULONG mRefs = 0;
     ORX::String mName;
     std::vector<COMPtr<IFixtureComp>> mCompartments;

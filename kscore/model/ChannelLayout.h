@@ -48,7 +48,12 @@ struct ChannelsDefnStruct
     DWORD firstAttribute = kNoIndex;
     // One past the channel's last descriptor.
     DWORD endAttribute = 0;
-    // The fixture type's table; not owned. Null for no channel.
+    // The table the channel's block is laid out by (the attribute types and widths its values were recorded
+    // with); not owned. Null for no channel. The fixture type's own table, unless the type changed under
+    // values recorded before (see Channel::RecordedType).
     const FixtureAttributes *attributes = nullptr;
+    // The fixture type's table as it is now, whose DMX offsets drive the values: the same as attributes
+    // unless the type changed. Not owned; null for no channel.
+    const FixtureAttributes *dmxAttributes = nullptr;
     double coordinates[3] = {0.0, 0.0, 0.0};
 };

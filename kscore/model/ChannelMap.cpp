@@ -596,6 +596,7 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
         // in force until this one replaces it.
         c->TakeTable(first);
         layout->tables[c->Index()] = COMPtr<IFixtureClass>(c->TableType());
+        layout->recordedTables[c->Index()] = COMPtr<IFixtureClass>(c->RecordedType());
         if (IFixtureClass *type = c->TableType(); type && type->IsMultiAttribute())
             first->GetCoordinates(c->Definition().coordinates);
         highest = std::max(highest, c->Index());
@@ -681,6 +682,26 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
         RefreshLockGuard refresh(mEngine);
         mLayout.swap(layout);
     }
+}
+
+std::map<GUID, COMPtr<IFixtureClass>> ChannelMap::RecordedTypes() const
+{
+    std::map<GUID, COMPtr<IFixtureClass>> types;
+    for (const auto &channel : mChannels)
+    {
+        const GUID *id = nullptr;
+        IFixtureClass *recorded = channel->RecordedType();
+        if (channel->CompartmentCount() && recorded && SUCCEEDED(recorded->GetIdPtr(&id)) && id)
+            types.try_emplace(*id, recorded);
+    }
+    return types;
+}
+
+void ChannelMap::KeepLayoutBefore(IFixtureClass *type, IFixtureClass *copy)
+{
+    for (const auto &channel : mChannels)
+        if (type && channel->TableType() == type && !channel->RecordedType())
+            channel->SetRecordedType(copy);
 }
 
 // ---- Persistence ----

@@ -148,6 +148,25 @@ public:
     DWORD LowestFreeChannelId() const;
     DWORD TakeNextKey() { return mNextKey++; }
     DWORD NextKey() const { return mNextKey; }
+    // While a show is read: the show's own copies of the fixture types its lights' values were recorded
+    // with, by id, where the library now defines a type of that id otherwise. A channel read whose block
+    // was laid out by such a copy keeps its layout (Channel::RecordedType). Cleared once the show is read.
+    void SetRecordedCopies(std::map<GUID, COMPtr<IFixtureClass>> copies)
+    {
+        mRecordedCopies = std::move(copies);
+    }
+    // The copy of that id, null for none.
+    IFixtureClass *RecordedCopy(const GUID &id) const
+    {
+        const auto found = mRecordedCopies.find(id);
+        return found == mRecordedCopies.end() ? nullptr : found->second.get();
+    }
+    // The copies that channels' blocks keep a layout of, by id (see Channel::RecordedType).
+    std::map<GUID, COMPtr<IFixtureClass>> RecordedTypes() const;
+    // Every channel whose block follows the type itself keeps the layout of the copy from now on: the type
+    // is about to change in place, and the copy is what it is until then.
+    void KeepLayoutBefore(IFixtureClass *type, IFixtureClass *copy);
+
     // The channel list in offset order (not laid out).
     const std::vector<std::unique_ptr<Channel>> &Channels() const { return mChannels; }
 
@@ -162,6 +181,7 @@ private:
         std::array<ChannelsDefnStruct, kMaxChannels> entries;
         // The fixture types whose tables the entries point at, held while this layout is in force.
         std::array<COMPtr<IFixtureClass>, kMaxChannels> tables;
+        std::array<COMPtr<IFixtureClass>, kMaxChannels> recordedTables;
         // As many as the layout lays out (at most kMaxAttributes): a layout is made again on every change
         // of the patch, and a small show's holds a few descriptors rather than the most a show may have.
         std::vector<AttributeDescriptor> descriptors;
@@ -200,6 +220,7 @@ private:
     std::vector<SceneData *> mRegistry;
     std::array<TypeName, kAttributeTypeCount> mTypeNames;
     DWORD mNextKey = 1;
+    std::map<GUID, COMPtr<IFixtureClass>> mRecordedCopies;
 };
 
 // The channel map the show's reader registered for the records of its streams (object kObjectId of the

@@ -159,7 +159,9 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
         HRESULT hr = S_OK;
         {
             DialogProgress progress(owner, ORX::String("Import Strand Fixtures"), kLibraryProgressDelay);
-            hr = ImportStrandLibrary(path, types, &message, &progress);
+            // A type of the library's changed in place under the open shows' lights.
+            kestrane.ChangeFixtureTypesInPlace(
+                [&] { hr = ImportStrandLibrary(path, types, &message, &progress); });
         }
         KeepFixtureLibrary(show);
         if (FAILED(hr) && hr != E_ABORT)

@@ -9,7 +9,8 @@
 // the shows open when the program ended, File, Open... as the library's first use, File, Open... after Setup,
 // Fixture Library... took the library, File, Open... beside another show of the same copy opened at start,
 // and a later start handing the show over to the program running. Pictures of each road are left in
-// build/artifacts/ under library-type-*.png.
+// build/artifacts/ under library-type-*.png. Beside them, a show whose lights' types changed their
+// attribute tables since its values were recorded (RecordedLayoutEndToEnd, pictures recorded-layout-*.png).
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -17,6 +18,8 @@
 #include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/ChannelLayout.h"
 #include "kscore/model/FixtureClass.h"
@@ -31,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -340,5 +344,159 @@ INSTANTIATE_TEST_SUITE_P(Roads, LibraryTypeRoadsEndToEnd,
                                      name += ch;
                              return name;
                          });
+
+// A show saved with its own "H3 Mover" (an 8-bit Intensity on the light's first address, a 16-bit Pan on
+// its second and third), its light at DMX 10 and Q1 bringing it to full with Pan 0x1234; the library's type
+// of that id has gained a Colour between the two since (Colour on the light's second address, Pan on its
+// third and fourth). Opened in the running program, Go plays Q1: Intensity on DMX 10, the Pan on DMX 12-13,
+// nothing on the Colour's DMX 11. Beside it a light of the library's "H3 Spot" (the mover's old table) at
+// DMX 20, at full with Pan 0x5678 in Q1: File, Import, Strand Fixtures... then changes "H3 Spot" in place
+// as the mover changed, and the spot's values go at once to their new addresses, nothing on its Colour's.
+// Recorded as Q2, saved and opened again by a new start: Q1 and Q2 both play so.
+class RecordedLayoutEndToEnd : public TwoShowsOnScreen
+{
+protected:
+    static constexpr GUID kMoverId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405062}");
+    static constexpr GUID kSpotId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405063}");
+    static constexpr const char *kImportStrand = "Down Down Down Right Down Down";
+    struct Attribute
+    {
+        DWORD type;
+        DWORD impl;
+        DWORD dmx;
+    };
+    static COMPtr<FixtureClass> typeOf(const char *name, const GUID &id, const std::vector<Attribute> &table)
+    {
+        COMPtr<FixtureClass> type(new FixtureClass(1, 1));
+        type->Name().SetText(ORX::String(name), DWORD{0});
+        type->SetGuid(id);
+        type->Attributes().Empty();
+        for (const Attribute &a : table)
+        {
+            AttributeSlot *slot = type->Attributes().Slot(a.type);
+            slot->impl = a.impl;
+            slot->dmx[0] = a.dmx;
+            slot->dmx[1] = a.impl == kImpl16 ? a.dmx + 1 : 0;
+        }
+        type->Attributes().AssignByteOffsets();
+        return type;
+    }
+    const std::vector<Attribute> before{{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}};
+    const std::vector<Attribute> after{
+        {kAttributeIntensity, kImpl8, 0}, {2, kImpl8, 1}, {kAttributePan, kImpl16, 2}};
+
+    void SetUp() override
+    {
+        TwoShowsOnScreen::SetUp();
+        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+        {
+            FixtureLibrary library;
+            ASSERT_EQ(library.AddFixtureClass(typeOf("H3 Mover", kMoverId, after).get()), S_OK);
+            ASSERT_EQ(library.AddFixtureClass(typeOf("H3 Spot", kSpotId, before).get()), S_OK);
+            ASSERT_NO_FATAL_FAILURE(
+                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
+        }
+        manager->Shutdown();
+        tstdoc::Application().manager.reset();
+
+        const COMPtr<FixtureClass> mover = typeOf("H3 Mover", kMoverId, before);
+        const COMPtr<FixtureClass> spot = typeOf("H3 Spot", kSpotId, before);
+        COMPtr<SceneCueClass> cueClass(new SceneCueClass);
+        writeShow(path(), [&](KestraneDocument &show) {
+            ASSERT_EQ(
+                show.AddFixtures(kNoIndex, false, 1, mover.get(), {{0.0, 0.0}}, ORX::String("Mover"), 0),
+                S_OK);
+            ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, spot.get(), {{1.0, 0.0}}, ORX::String("Spot"), 0),
+                      S_OK);
+            const DWORD dmx[] = {9, 19};
+            ASSERT_EQ(show.SoftPatchFixtures(2, dmx), S_OK);
+            COMPtr<ICue> made;
+            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(&show), made.put()), S_OK);
+            auto *cue = static_cast<SceneCue *>(made.get());
+            cue->Information()->SetNumber(100);
+            cue->SetManualFade(false);
+            cue->SetTimes(0, 0);
+            COMPtr<IScene> scene;
+            cue->GetScene(scene.put());
+            ASSERT_TRUE(scene);
+            // Each light's block as the old table lays it out: Intensity, then Pan's low and high bytes.
+            const BYTE values[2][3] = {{255, 0x34, 0x12}, {255, 0x78, 0x56}};
+            for (DWORD channel = 0; channel < 2; ++channel)
+            {
+                const DWORD offset = show.GetChannelMap()->GetChannelEntries()[channel].sceneDataOffset;
+                for (DWORD k = 0; k < 3; ++k)
+                    ASSERT_EQ(scene->SetDataByte(offset + k, values[channel][k]), S_OK);
+            }
+            ASSERT_EQ(
+                show.ExecuteAction(show.CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
+                S_OK);
+        });
+        withShowClass([&](ZafCoreDocManager &) {
+            COMPtr<IContainer> types;
+            CreateContainer(types.put());
+            ASSERT_TRUE(types);
+            types->Append(static_cast<IFixtureClass *>(mover.get()));
+            types->Append(static_cast<IFixtureClass *>(spot.get()));
+            ASSERT_NO_FATAL_FAILURE(WriteShowTypes(path(), types.get()));
+        });
+    }
+
+    std::string path() const { return shows.file("mover.ksshow"); }
+
+    // DMX 1 to 24 as Q1 sends them: the mover's Intensity on DMX 10, nothing on its Colour's DMX 11, its
+    // Pan's low and high bytes on DMX 12 and 13; the spot's Intensity on DMX 20 and its Pan on DMX 21-22 by
+    // the table it had, or, changed as the mover was, on DMX 22-23.
+    static std::vector<BYTE> played(bool spotChanged)
+    {
+        std::vector<BYTE> levels(24, 0);
+        levels[9] = 255;
+        levels[11] = 0x34;
+        levels[12] = 0x12;
+        levels[19] = 255;
+        levels[spotChanged ? 21 : 20] = 0x78;
+        levels[spotChanged ? 22 : 21] = 0x56;
+        return levels;
+    }
+    static std::vector<BYTE> dark() { return std::vector<BYTE>(24, 0); }
+};
+
+TEST_F(RecordedLayoutEndToEnd, AShowsRecordedValuesPlayAtTheirAttributesAddressesInTheLibrarysChangedType)
+{
+    start({path()});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+    ASSERT_TRUE(key("shift+Home") && key("F1"));
+    ASSERT_EQ(awaitDmx(output, played(false), 20s), played(false)) << "Q1 as opened\n" << ReadFile(bootLog());
+    picture("recorded-layout-played");
+
+    // "H3 Spot" changed in place by a Strand library: a Colour on its second address, Pan on the third and
+    // fourth (the line with "x" gives the low byte's address).
+    const std::string strand = shows.file("spots.lib");
+    WriteFile(strand, "[Fixture][H3 Spot]\r\n1,0,0,0,0,0\r\n2,0,0,0,0,0\r\nx3,0,0,0,0,0\r\n3,0,0,0,0,0\r\n"
+                      "End\r\n");
+    fileDialogPicture = "recorded-layout-strand-dialog";
+    ASSERT_TRUE(fileDialog(kImportStrand, {strand})) << ReadFile(bootLog());
+    ASSERT_EQ(awaitDmx(output, played(true), 20s), played(true)) << "Q1 after the import\n"
+                                                                 << ReadFile(bootLog());
+
+    // Recorded as Q2 from what the stage shows, saved (Ctrl+S) and opened by a new start.
+    ASSERT_TRUE(record("", "recorded-layout-record")) << ReadFile(bootLog());
+    ASSERT_TRUE(saveFront(path())) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+
+    start({path()});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+    EXPECT_EQ(awaitDmx(output, dark(), 20s), dark()) << "the stage lit before Go";
+    ASSERT_TRUE(key("shift+Home") && key("F1"));
+    EXPECT_EQ(awaitDmx(output, played(true), 20s), played(true)) << "Q1 reopened\n" << ReadFile(bootLog());
+    ASSERT_TRUE(key("F1"));
+    EXPECT_EQ(awaitDmx(output, played(true), 20s), played(true)) << "Q2 reopened\n" << ReadFile(bootLog());
+    picture("recorded-layout-reopened");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
 
 } // namespace library_type_roads
