@@ -34,6 +34,14 @@ function(kestrane_test name)
     if(T_QT_APPLICATION AND NOT T_QT_APPLICATION MATCHES "^(Core|Gui|Widgets)$")
         message(FATAL_ERROR "kestrane_test(${name}): QT_APPLICATION Core, Gui or Widgets")
     endif()
+    # The running program's driver takes a compile twice a test file's: it is compiled once, into
+    # KsProgramDriver (tests/kscore/document/class), which a program naming its source links in its place.
+    set(driver ${T_SOURCES})
+    list(FILTER driver INCLUDE REGEX "(^|/)ProgramDriver\\.cpp$")
+    if(driver)
+        list(FILTER T_SOURCES EXCLUDE REGEX "(^|/)ProgramDriver\\.cpp$")
+        list(PREPEND T_LIBS KsProgramDriver)
+    endif()
     add_executable(${name} ${T_SOURCES})
     # An object library linked directly: its object goes into the program with the Qt library it needs.
     target_link_libraries(${name} PRIVATE KsTest${T_QT_APPLICATION}Application)
@@ -71,6 +79,13 @@ function(kestrane_test name)
             # leave one long program running alone at the end of a parallel run. (ctest's own record of the
             # last run's times, where there is one, takes over.)
             set_tests_properties(${test} PROPERTIES COST 100)
+        endif()
+        # A program that drives the running program (it links the driver) spends its time waiting for the
+        # program and its X server, and holds none of the run's cores; every other program holds one while it
+        # runs. `make test` runs more programs at once than there are cores (TEST_JOBS of the Makefile) and
+        # counts the cores in a resource file; ctest run without one runs them as -j alone says.
+        if(NOT driver)
+            set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "cores:1")
         endif()
     endforeach()
 endfunction()
