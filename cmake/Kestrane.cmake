@@ -15,6 +15,9 @@ function(kestrane_code target)
     endif()
 endfunction()
 
+# The shares of a core in a test run's resource file (the Makefile's TEST_SHARES must be the same).
+set(KESTRANE_CORE_SHARES 3)
+
 # One test executable per source folder. ctest runs each program, which passes as a whole in any order, in
 # a few processes rather than one per test: WHOLE in one, SHARDS n in n (gtest's own sharding, one ctest
 # test per shard named Program.i).
@@ -80,12 +83,15 @@ function(kestrane_test name)
             # last run's times, where there is one, takes over.)
             set_tests_properties(${test} PROPERTIES COST 100)
         endif()
-        # A program that drives the running program (it links the driver) spends its time waiting for the
-        # program and its X server, and holds none of the run's cores; every other program holds one while it
-        # runs. `make test` runs more programs at once than there are cores (TEST_JOBS of the Makefile) and
-        # counts the cores in a resource file; ctest run without one runs them as -j alone says.
-        if(NOT driver)
+        # What the test holds of the run's cores while it runs, in shares (KESTRANE_CORE_SHARES a core; `make
+        # test` counts them in a resource file and runs that many tests at most): a program that drives the
+        # running program (it links the driver) waits for the program and its X server most of the time and
+        # holds one share, every other program a whole core. ctest run without a resource file runs them as -j
+        # alone says.
+        if(driver)
             set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "cores:1")
+        else()
+            set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "cores:${KESTRANE_CORE_SHARES}")
         endif()
     endforeach()
 endfunction()
