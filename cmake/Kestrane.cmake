@@ -77,10 +77,10 @@ function(kestrane_test name)
         endif()
         add_test(NAME ${test} COMMAND ${name})
         set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}" FIXTURES_REQUIRED TestSeed)
-        if(T_XVFB)
+        if(T_XVFB AND NOT test IN_LIST KESTRANE_COSTED_TESTS)
             # The window programs take minutes where the others take seconds: started first, they do not
-            # leave one long program running alone at the end of a parallel run. (ctest's own record of the
-            # last run's times, where there is one, takes over.)
+            # leave one long program running alone at the end of a parallel run. A program that the tests'
+            # record of costs names (tests/test-costs.txt) is started by its cost there and in ctest's record.
             set_tests_properties(${test} PROPERTIES COST 100)
         endif()
         # What the test holds of the run's cores while it runs, in shares (KESTRANE_CORE_SHARES a core; `make
