@@ -67,8 +67,18 @@ run: deps $(RUN_DIR)/build.ninja $(call guard,$(RUN_DIR))
 # A test program's time: a machine with every core busy (stress-ng at twice the cores beside the run) slows the
 # Debug programs several times over, and 300 s cut off programs that pass; a program that hangs still ends.
 TEST_TIMEOUT ?= 900
+# The programs that drive the running program wait for it and its X server most of the time: the resource file
+# counts TEST_SHARES shares of each of the JOBS cores, such a program holds one share and every other test program
+# a whole core (the tests' RESOURCE_GROUPS, cmake/Kestrane.cmake, whose KESTRANE_CORE_SHARES is the same number),
+# and ctest runs as many programs at once as the shares allow.
+TEST_SHARES := 3
+TEST_SLOTS = $(shell expr $(JOBS) \* $(TEST_SHARES))
+TEST_RESOURCES = $(BUILD_DIR)/test-resources.json
 test: build netguard
-	cd $(BUILD_DIR) && $(call preload,$(BUILD_DIR)) ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
+	printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d}]}]}\n' $(TEST_SLOTS) \
+		> $(TEST_RESOURCES)
+	cd $(BUILD_DIR) && $(call preload,$(BUILD_DIR)) ctest --output-on-failure -j $(TEST_SLOTS) \
+		--resource-spec-file $(abspath $(TEST_RESOURCES)) --timeout $(TEST_TIMEOUT)
 
 # The benchmark programs, optimised as a release is; run them from $(BENCH_DIR)/bin (bench/CMakeLists.txt
 # names each program's command).

@@ -15,6 +15,9 @@ function(kestrane_code target)
     endif()
 endfunction()
 
+# The shares of a core in a test run's resource file (the Makefile's TEST_SHARES must be the same).
+set(KESTRANE_CORE_SHARES 3)
+
 # One test executable per source folder. ctest runs each program, which passes as a whole in any order, in
 # a few processes rather than one per test: WHOLE in one, SHARDS n in n (gtest's own sharding, one ctest
 # test per shard named Program.i).
@@ -33,6 +36,14 @@ function(kestrane_test name)
     endif()
     if(T_QT_APPLICATION AND NOT T_QT_APPLICATION MATCHES "^(Core|Gui|Widgets)$")
         message(FATAL_ERROR "kestrane_test(${name}): QT_APPLICATION Core, Gui or Widgets")
+    endif()
+    # The running program's driver takes a compile twice a test file's: it is compiled once, into
+    # KsProgramDriver (tests/kscore/document/class), which a program naming its source links in its place.
+    set(driver ${T_SOURCES})
+    list(FILTER driver INCLUDE REGEX "(^|/)ProgramDriver\\.cpp$")
+    if(driver)
+        list(FILTER T_SOURCES EXCLUDE REGEX "(^|/)ProgramDriver\\.cpp$")
+        list(PREPEND T_LIBS KsProgramDriver)
     endif()
     add_executable(${name} ${T_SOURCES})
     # An object library linked directly: its object goes into the program with the Qt library it needs.
@@ -66,11 +77,21 @@ function(kestrane_test name)
         endif()
         add_test(NAME ${test} COMMAND ${name})
         set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}" FIXTURES_REQUIRED TestSeed)
-        if(T_XVFB)
+        if(T_XVFB AND NOT test IN_LIST KESTRANE_COSTED_TESTS)
             # The window programs take minutes where the others take seconds: started first, they do not
-            # leave one long program running alone at the end of a parallel run. (ctest's own record of the
-            # last run's times, where there is one, takes over.)
+            # leave one long program running alone at the end of a parallel run. A program that the tests'
+            # record of costs names (tests/test-costs.txt) is started by its cost there and in ctest's record.
             set_tests_properties(${test} PROPERTIES COST 100)
+        endif()
+        # What the test holds of the run's cores while it runs, in shares (KESTRANE_CORE_SHARES a core; `make
+        # test` counts them in a resource file and runs that many tests at most): a program that drives the
+        # running program (it links the driver) waits for the program and its X server most of the time and
+        # holds one share, every other program a whole core. ctest run without a resource file runs them as -j
+        # alone says.
+        if(driver)
+            set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "cores:1")
+        else()
+            set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "cores:${KESTRANE_CORE_SHARES}")
         endif()
     endforeach()
 endfunction()

@@ -77,9 +77,13 @@ public:
             waitpid(mPid, nullptr, 0);
         }
     }
-    // The exit code, or -1 when the program has not ended within the time.
+    // The exit code, or -1 when the program has not ended within the time. Once it has ended, the same code
+    // at once: a test's tear-down that ends whatever still runs must not wait out the time for a program the
+    // test already saw end (its process is gone, there is nothing more to wait for).
     int Wait(std::chrono::milliseconds limit = 20s)
     {
+        if (mDone)
+            return mExitCode;
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline)
         {
@@ -87,19 +91,26 @@ public:
             if (waitpid(mPid, &status, WNOHANG) == mPid)
             {
                 mDone = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return mExitCode;
             }
             std::this_thread::sleep_for(10ms);
         }
         return -1;
     }
-    void Signal(int sig) { kill(mPid, sig); }
+    // A signal to the program while it runs; none once it has ended, as its process id may then be another's.
+    void Signal(int sig)
+    {
+        if (mPid > 0 && !mDone)
+            kill(mPid, sig);
+    }
     bool Started() const { return mPid > 0; }
     pid_t Pid() const { return mPid; }
 
 private:
     pid_t mPid = -1;
     bool mDone = false;
+    int mExitCode = -1;
 };
 
 // The boot log of a program run with that runtime folder: in the state folder Program gives it, never

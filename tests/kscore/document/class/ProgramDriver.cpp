@@ -29,6 +29,7 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -168,9 +169,16 @@ void ProgramOnScreen::SetUp()
 {
     releaseModifiers();
     ASSERT_FALSE(BinDir().empty());
+    // The program's files are linked into its folder where the file system allows, else copied: a Debug
+    // build's are about 90 MB, written anew for every test, and the program never writes them.
     for (const char *file :
          {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so", "libLatticor.so"})
-        fs::copy_file(BinDir() + "/" + file, folder.file(file));
+    {
+        std::error_code unlinked;
+        fs::create_hard_link(BinDir() + "/" + file, folder.file(file), unlinked);
+        if (unlinked)
+            fs::copy_file(BinDir() + "/" + file, folder.file(file));
+    }
     // The program's Art-Net output goes to a port of the test's own at 127.0.0.1: a free one, as other
     // test runs on the machine listen at the same time.
     ASSERT_TRUE(output.Bind({0x7F000001, 0}));
