@@ -381,6 +381,23 @@ int RenameWithoutReplacing(const std::string &from, const std::string &to)
     return rename(from.c_str(), to.c_str());
 }
 
+// Gives a written temporary the target's name, over the old file (replace) or only where no file is (else
+// STG_E_FILEALREADYEXISTS), and makes the rename itself durable. Should that last step fail, a crash leaves
+// either the old file (or none) or the new one, each complete, so the write still stands.
+HRESULT GiveName(const std::string &temporaryPath, const std::string &target, bool replace)
+{
+    if (replace ? rename(temporaryPath.c_str(), target.c_str()) != 0
+                : RenameWithoutReplacing(temporaryPath, target) != 0)
+        return errno == EEXIST ? STG_E_FILEALREADYEXISTS : WriteFailure(errno);
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        fsync(folder);
+        close(folder);
+    }
+    return S_OK;
+}
+
 // The contents written to a new file beside the target, on disk, then given the target's name: over the
 // old file (replace), or only where no file is (else STG_E_FILEALREADYEXISTS).
 HRESULT WriteBeside(const std::string &path, std::span<const BYTE> contents, bool replace)
@@ -428,20 +445,10 @@ HRESULT WriteBeside(const std::string &path, std::span<const BYTE> contents, boo
         Hold(target, "before its rename");
     if (int injected = plan.Next())
         return WriteFailure(injected);
-    if (replace ? rename(temporary.path().c_str(), target.c_str()) != 0
-                : RenameWithoutReplacing(temporary.path(), target) != 0)
-        return errno == EEXIST ? STG_E_FILEALREADYEXISTS : WriteFailure(errno);
-    temporary.Renamed();
-
-    // Makes the rename itself durable. Should this fail, a crash leaves either the old file (or none) or
-    // the new one, each complete, so the save still stands.
-    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        fsync(folder);
-        close(folder);
-    }
-    return S_OK;
+    HRESULT hr = GiveName(temporary.path(), target, replace);
+    if (SUCCEEDED(hr))
+        temporary.Renamed();
+    return hr;
 }
 
 // Whether name is the shape of a temporary name of any target: ".<stem>.<letters>~".
@@ -518,18 +525,12 @@ HRESULT NewFileBeside::Commit(bool replace)
         return FAILED(mStatus) ? mStatus : E_UNEXPECTED;
     if (fsync(mFd) != 0)
         return WriteFailure(errno);
-    const std::string target = replace ? ResolveTarget(mTarget) : mTarget;
-    if (replace ? rename(mPath.c_str(), target.c_str()) != 0 : RenameWithoutReplacing(mPath, target) != 0)
-        return errno == EEXIST ? STG_E_FILEALREADYEXISTS : WriteFailure(errno);
+    HRESULT hr = GiveName(mPath, replace ? ResolveTarget(mTarget) : mTarget, replace);
+    if (FAILED(hr))
+        return hr;
     mPath.clear();
     close(mFd);
     mFd = -1;
-    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0)
-    {
-        fsync(folder);
-        close(folder);
-    }
     return S_OK;
 }
 

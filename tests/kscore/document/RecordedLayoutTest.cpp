@@ -21,6 +21,7 @@
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/model/FixtureTypeTables.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
 #include <QCoreApplication>
@@ -35,13 +36,7 @@ namespace {
 
 constexpr DWORD kColour = 2;
 
-// One attribute of a type: its type number, width and first DMX offset (a 16-bit one takes the next too).
-struct Attribute
-{
-    DWORD type;
-    DWORD impl;
-    DWORD dmx;
-};
+using Attribute = TableAttribute;
 using Table = std::vector<Attribute>;
 
 // The value recorded for each attribute type, at each width.
@@ -86,20 +81,7 @@ std::map<DWORD, BYTE> Sent(const Table &recorded, const Table &now)
 // A type "H3 Mover" of the table; of that id, or of a new one when none is given.
 COMPtr<FixtureClass> TypeOf(const Table &table, const GUID *id = nullptr)
 {
-    COMPtr<FixtureClass> type(new FixtureClass(1, 1));
-    type->Name().SetText(ORX::String("H3 Mover"), true);
-    if (id)
-        type->SetGuid(*id);
-    type->Attributes().Empty();
-    for (const Attribute &a : table)
-    {
-        AttributeSlot *slot = type->Attributes().Slot(a.type);
-        slot->impl = a.impl;
-        slot->dmx[0] = a.dmx;
-        slot->dmx[1] = a.impl == kImpl16 ? a.dmx + 1 : 0;
-    }
-    type->Attributes().AssignByteOffsets();
-    return type;
+    return FixtureTypeOfTable("H3 Mover", table, id);
 }
 
 class RecordedLayoutTest : public ShowTest
@@ -224,8 +206,10 @@ protected:
             const bool wasRecorded = std::any_of(recorded.begin(), recorded.end(),
                                                  [&](const Attribute &r) { return r.type == a.type; });
             if (!wasRecorded)
+            {
                 EXPECT_FALSE(map->HasAttribute(MakeAttributeKey(channel, a.type)))
                     << where << ": a gained attribute " << a.type << " is laid out";
+            }
         }
     }
 

@@ -71,6 +71,17 @@ protected:
         ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
         settle();
     }
+    // File, Print Fixtures (six up from the menu's foot) with a PDF file as the printer: Return again only
+    // while the box naming the file has not come.
+    bool printFixturesToTheFile()
+    {
+        return clickMenu(kFileTitle) && key("Up Up Up Up Up Up") &&
+               sendUntil([] { return visibleNamed("Printed") > 0; },
+                         [&] {
+                             settle();
+                             return key("Return");
+                         });
+    }
     std::string symbolsFolder() const { return runtime.file(".local/share/Kestrane/LX Symbols"); }
     // Whether the program has made its first show, as its log tells.
     bool showMade() const
@@ -561,15 +572,7 @@ TEST_F(ExchangeProgramOnScreen, APdfFileChosenInPrintSetupAndAgreedToBeReplacedI
                           }))
         << ReadFile(bootLog());
 
-    // File, Print Fixtures (six up from the menu's foot).
-    ASSERT_TRUE(clickMenu(kFileTitle));
-    ASSERT_TRUE(key("Up Up Up Up Up Up"));
-    ASSERT_TRUE(sendUntil([] { return visibleNamed("Printed") > 0; },
-                          [&] {
-                              settle();
-                              return key("Return");
-                          }))
-        << ReadFile(bootLog());
+    ASSERT_TRUE(printFixturesToTheFile()) << ReadFile(bootLog());
     ASSERT_TRUE(within(30s, [] { return visibleNamed("Printed") == 1; })) << ReadFile(bootLog());
     picture("exchange-program-printed-chosen-file");
     Ran text;
@@ -705,15 +708,7 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
     };
     ASSERT_TRUE(pdfFile().empty());
     const std::size_t jobs = queues.Jobs().size();
-    // File, Print Fixtures; Return again only while the box naming the file has not come.
-    ASSERT_TRUE(clickMenu(kFileTitle));
-    ASSERT_TRUE(key("Up Up Up Up Up Up"));
-    ASSERT_TRUE(sendUntil([] { return visibleNamed("Printed") > 0; },
-                          [&] {
-                              settle();
-                              return key("Return");
-                          }))
-        << ReadFile(bootLog());
+    ASSERT_TRUE(printFixturesToTheFile()) << ReadFile(bootLog());
     ASSERT_TRUE(keysUntilGone("Printed", "Return"));
     ASSERT_FALSE(pdfFile().empty());
     printed.push_back({"the file", pdfFile(), "", ""});

@@ -27,6 +27,7 @@
 #include "kscore/module/ModuleEntry.h"
 #include "platform/com/COMPtr.h"
 #include "tests/kscore/document/class/LibraryFiles.h"
+#include "tests/kscore/model/FixtureTypeTables.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
@@ -359,27 +360,10 @@ protected:
     static constexpr GUID kMoverId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405062}");
     static constexpr GUID kSpotId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405063}");
     static constexpr const char *kImportStrand = "Down Down Down Right Down Down";
-    struct Attribute
-    {
-        DWORD type;
-        DWORD impl;
-        DWORD dmx;
-    };
+    using Attribute = TableAttribute;
     static COMPtr<FixtureClass> typeOf(const char *name, const GUID &id, const std::vector<Attribute> &table)
     {
-        COMPtr<FixtureClass> type(new FixtureClass(1, 1));
-        type->Name().SetText(ORX::String(name), DWORD{0});
-        type->SetGuid(id);
-        type->Attributes().Empty();
-        for (const Attribute &a : table)
-        {
-            AttributeSlot *slot = type->Attributes().Slot(a.type);
-            slot->impl = a.impl;
-            slot->dmx[0] = a.dmx;
-            slot->dmx[1] = a.impl == kImpl16 ? a.dmx + 1 : 0;
-        }
-        type->Attributes().AssignByteOffsets();
-        return type;
+        return FixtureTypeOfTable(name, table, &id);
     }
     const std::vector<Attribute> before{{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}};
     const std::vector<Attribute> after{
