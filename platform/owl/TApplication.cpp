@@ -109,8 +109,8 @@ private:
 
 // Tells the application that its display has gone before Qt ends the process. Qt's X connection, once
 // broken (the X server ended, the link that carried it dropped), is found so by the event loop, which writes
-// a warning ("The X11 connection broke") and calls exit(1) right after, in one step: the at-exit list then runs
-// while every window is out of reach, and no moment of the program's own comes between (a watch of the
+// a warning ("The X11 connection broke") and calls exit(1) right after, in one step: the at-exit list then
+// runs while every window is out of reach, and no moment of the program's own comes between (a watch of the
 // connection's descriptor may come after Qt's check in the same pass of the loop). Qt's messages pass through
 // here first; the first one on the GUI thread while the connection is in error (the connection's own record,
 // whatever the message says) lets the application keep, without the display, what an end from outside keeps.

@@ -262,9 +262,10 @@ protected:
 // held or not, and OK stores it however it is reached; Shift held without a key as the keyboard leaves the
 // box is no shortcut. Each macro then plays from its shortcut in the program started anew with the saved
 // show. Before any macro holds Ctrl+W or Ctrl+F4, Ctrl+W closes nothing and asks nothing, and Ctrl+F4 closes
-// the show window in front as File, Close does: b, changed, asks whether to save it, Cancel keeps it open, and
-// at the next Ctrl+F4 No closes it unsaved; a stays. A macro's shortcut on Ctrl+F4 wins over that window key,
-// and one on Ctrl+W plays by its key with two show windows open: each plays, and no show's window closes.
+// the show window in front as File, Close does: b, changed, asks whether to save it, Cancel keeps it open,
+// and at the next Ctrl+F4 No closes it unsaved; a stays. A macro's shortcut on Ctrl+F4 wins over that window
+// key, and one on Ctrl+W plays by its key with two show windows open: each plays, and no show's window
+// closes.
 TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAfterTheShowIsOpenedAgain)
 {
     struct Case

@@ -9,10 +9,10 @@
 // clients, an ssh link dropped) is such an end as well: on an X server of the test's own, with a show
 // changed, saved and changed again and a second show open, while the engine sends its frames, the server is
 // ended. The program ends by exit, not killed by a signal and with no core file; the changed show's backup
-// holds its last change, and the next start, on a new X server, opens both shows. So it is whatever the user's
-// logging rules for Qt's messages say (none, every warning off in the environment, the default category's
-// warnings off in the user's qtlogging.ini), and stderr shows none of the warnings the rules turned off, Qt's
-// own "The X11 connection broke" among them, and that one where they leave it on.
+// holds its last change, and the next start, on a new X server, opens both shows. So it is whatever the
+// user's logging rules for Qt's messages say (none, every warning off in the environment, the default
+// category's warnings off in the user's qtlogging.ini), and stderr shows none of the warnings the rules
+// turned off, Qt's own "The X11 connection broke" among them, and that one where they leave it on.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -185,7 +185,8 @@ protected:
         if (rules.userIni)
         {
             fs::create_directories(runtime.file("config/QtProject"));
-            WriteFile(runtime.file("config/QtProject/qtlogging.ini"), std::string("[Rules]\n") + rules.userIni);
+            WriteFile(runtime.file("config/QtProject/qtlogging.ini"),
+                      std::string("[Rules]\n") + rules.userIni);
         }
         std::vector<std::string> changes = {"QT_MESSAGE_PATTERN=%{type} %{category}: %{message}"};
         if (rules.environment)
@@ -286,13 +287,13 @@ TEST_P(DisplayGoneEndToEnd, TheChangedShowIsBackedUpWithoutACrashAndTheOpenShows
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, DisplayGoneEndToEnd,
-    testing::Values(LoggingRules{"None", nullptr, nullptr, nullptr},
-                    LoggingRules{"EveryWarningOffInTheEnvironment", "*.warning=false", nullptr, "warning "},
-                    LoggingRules{"DefaultWarningsOffInTheUsersIni", nullptr, "default.warning=false",
-                                 "warning default: "}),
-    [](const testing::TestParamInfo<LoggingRules> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, DisplayGoneEndToEnd,
+                         testing::Values(LoggingRules{"None", nullptr, nullptr, nullptr},
+                                         LoggingRules{"EveryWarningOffInTheEnvironment", "*.warning=false",
+                                                      nullptr, "warning "},
+                                         LoggingRules{"DefaultWarningsOffInTheUsersIni", nullptr,
+                                                      "default.warning=false", "warning default: "}),
+                         [](const testing::TestParamInfo<LoggingRules> &info) { return info.param.name; });
 
 // The program killed (SIGKILL: a second Ctrl+C, the session's end, the power gone) inside the write of a new
 // file: a backup's, as the end from outside makes it, with part of the copy written; a Save As's to a new
