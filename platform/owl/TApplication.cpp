@@ -129,6 +129,9 @@ public:
         sGuiThread = std::this_thread::get_id();
         sPrevious = qInstallMessageHandler(&DisplayWatch::message);
         sPreviousFilter = QLoggingCategory::installFilter(&DisplayWatch::filter);
+        // Applied once more with the rules' filter known: a category another thread made in between was
+        // filtered without it.
+        QLoggingCategory::installFilter(&DisplayWatch::filter);
     }
     ~DisplayWatch()
     {
@@ -148,8 +151,8 @@ private:
     // Called for each category whenever the rules are applied, on any thread.
     static void filter(QLoggingCategory *category)
     {
-        if (sPreviousFilter)
-            sPreviousFilter(category);
+        if (const QLoggingCategory::CategoryFilter previous = sPreviousFilter)
+            previous(category);
         if (!isDefaultCategory(category->categoryName()))
             return;
         sRulesShowDefaultWarnings = category->isWarningEnabled();
@@ -180,7 +183,8 @@ private:
     }
 
     static inline QtMessageHandler sPrevious = nullptr;
-    static inline QLoggingCategory::CategoryFilter sPreviousFilter = nullptr;
+    // Read by the filter on any thread.
+    static inline std::atomic<QLoggingCategory::CategoryFilter> sPreviousFilter = nullptr;
     // Whether the rules show the default category's warnings; read on any thread.
     static inline std::atomic<bool> sRulesShowDefaultWarnings = true;
     static inline std::thread::id sGuiThread;
