@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QChar>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QWidget>
 #include <QWindow>
@@ -117,6 +121,47 @@ QKeySequence keysOf(const TAccelerator &accelerator)
     return QKeySequence(QKeyCombination(held, combination.key()));
 }
 
+// Qt's one-line text field claims two keys of Qt's X keyboard scheme ahead of every shortcut while it has the
+// keyboard: Ctrl+E (to the end of the line) and Ctrl+U (the line cleared), which no document gives a field. A
+// frame's key there (an accelerator, a macro's shortcut the user gave it, the show's Ctrl+U) did nothing. The
+// field's claim is passed over, so the program's keys come first, as every key of a Windows edit's window
+// does; with no shortcut on the key the field still acts on it. The field's other keys (Ctrl+A, Ctrl+C,
+// Ctrl+V, Ctrl+X, Ctrl+Z, Ctrl+Shift+Z) stay the field's, as the Edit menu's keys act on the field.
+class FieldKeysGate final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !oneLineField(watched))
+            return false;
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        return (key.modifiers() & Qt::ControlModifier) &&
+               (key.matches(QKeySequence::MoveToEndOfLine) || key.matches(QKeySequence::DeleteCompleteLine));
+    }
+
+private:
+    // A field of one line, also the text of an editable combo box (which has the keyboard for it).
+    static bool oneLineField(const QObject *object)
+    {
+        if (qobject_cast<const QLineEdit *>(object))
+            return true;
+        const auto *combo = qobject_cast<const QComboBox *>(object);
+        return combo && combo->isEditable();
+    }
+};
+
+void passFieldKeysOver()
+{
+    static QPointer<FieldKeysGate> gate;
+    if (gate || !qApp)
+        return;
+    gate = new FieldKeysGate(qApp);
+    qApp->installEventFilter(gate);
+}
+
 // The top-level widget of the window that has the keyboard, or null.
 QWidget *topLevelOf(const QWindow *window)
 {
@@ -184,6 +229,7 @@ void TAcceleratorTable::Install(TWindow &frame) const
         });
     }
 
+    passFieldKeysOver();
     if (!widget->findChild<QObject *>(kKeysGateName, Qt::FindDirectChildrenOnly))
     {
         auto *gate = new QObject(widget);

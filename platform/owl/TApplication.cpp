@@ -5,11 +5,13 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -107,27 +109,62 @@ private:
 
 // Tells the application that its display has gone before Qt ends the process. Qt's X connection, once
 // broken (the X server ended, the link that carried it dropped), is found so by the event loop, which writes
-// a warning ("The X11 connection broke") and calls exit(1) right after: the at-exit list then runs while
-// every window is out of reach. Qt's messages pass through here first; the first one on the GUI thread while
-// the connection is broken lets the application keep, without the display, what an end from outside keeps.
+// a warning ("The X11 connection broke") and calls exit(1) right after, in one step: the at-exit list then
+// runs while every window is out of reach, and no moment of the program's own comes between (a watch of the
+// connection's descriptor may come after Qt's check in the same pass of the loop). Qt's messages pass through
+// here first; the first one on the GUI thread while the connection is in error (the connection's own record,
+// whatever the message says) lets the application keep, without the display, what an end from outside keeps.
+//
+// Qt hands a message of its default category, which that warning is, to the handler only while the logging
+// rules (QT_LOGGING_RULES, the user's or the system's qtlogging.ini, QT_LOGGING_CONF) leave its warnings on.
+// So the default category's warnings are always on, and the rules' own word on them is kept here: a warning
+// the rules turned off reaches this handler, never the writer, and stderr shows what the rules show. Every
+// other category and message type is left as the rules set it.
 class DisplayWatch
 {
 public:
-    // Made on the GUI thread.
+    // Made on the GUI thread, once the application (which reads the rules) is made.
     DisplayWatch()
     {
         sGuiThread = std::this_thread::get_id();
         sPrevious = qInstallMessageHandler(&DisplayWatch::message);
+        sPreviousFilter = QLoggingCategory::installFilter(&DisplayWatch::filter);
+        // Applied once more with the rules' filter known: a category another thread made in between was
+        // filtered without it.
+        QLoggingCategory::installFilter(&DisplayWatch::filter);
     }
-    ~DisplayWatch() { qInstallMessageHandler(sPrevious); }
+    ~DisplayWatch()
+    {
+        // The rules' own word on the default category's warnings comes back with the previous filter.
+        QLoggingCategory::installFilter(sPreviousFilter);
+        qInstallMessageHandler(sPrevious);
+    }
     DisplayWatch(const DisplayWatch &) = delete;
     DisplayWatch &operator=(const DisplayWatch &) = delete;
 
 private:
+    static bool isDefaultCategory(const char *category)
+    {
+        return !category || std::strcmp(category, "default") == 0;
+    }
+
+    // Called for each category whenever the rules are applied, on any thread.
+    static void filter(QLoggingCategory *category)
+    {
+        if (const QLoggingCategory::CategoryFilter previous = sPreviousFilter)
+            previous(category);
+        if (!isDefaultCategory(category->categoryName()))
+            return;
+        sRulesShowDefaultWarnings = category->isWarningEnabled();
+        category->setEnabled(QtWarningMsg, true);
+    }
+
     static void message(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
+        const bool hidden =
+            type == QtWarningMsg && isDefaultCategory(context.category) && !sRulesShowDefaultWarnings;
         // Qt hands over its own writer when no other was installed.
-        if (sPrevious)
+        if (sPrevious && !hidden)
             sPrevious(type, context, text);
         if (std::this_thread::get_id() != sGuiThread)
             return;
@@ -146,6 +183,10 @@ private:
     }
 
     static inline QtMessageHandler sPrevious = nullptr;
+    // Read by the filter on any thread.
+    static inline std::atomic<QLoggingCategory::CategoryFilter> sPreviousFilter = nullptr;
+    // Whether the rules show the default category's warnings; read on any thread.
+    static inline std::atomic<bool> sRulesShowDefaultWarnings = true;
     static inline std::thread::id sGuiThread;
     // Once per process: the process ends right after. GUI thread only.
     static inline bool sTold = false;

@@ -4,6 +4,7 @@
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/WindowWidget.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -18,7 +19,15 @@ namespace {
 class MdiChildWidget : public TWindowWidget<QMdiSubWindow>
 {
 public:
-    explicit MdiChildWidget(TMDIChild *owner) : TWindowWidget<QMdiSubWindow>(owner), mChild(owner) {}
+    explicit MdiChildWidget(TMDIChild *owner) : TWindowWidget<QMdiSubWindow>(owner), mChild(owner)
+    {
+        // Qt's system menu of the window stays (its button on the caption opens it), but without keys: its
+        // Close carries Qt's standard Close key, Ctrl+W on X, as a shortcut of the window in front, which no
+        // menu of the program shows and which a macro given Ctrl+W would share with it (two shortcuts of one
+        // key run neither). The window keys are the client's: Ctrl+F4 closes, Ctrl+Tab moves on.
+        for (QAction *action : actions())
+            action->setShortcuts({});
+    }
 
 protected:
     bool event(QEvent *event) override

@@ -2,7 +2,9 @@
 // Ctrl+V (as the program's Edit menu does), keys pressed through the X server as a user presses them: in a
 // one-line and a multi-line field, in the frame and in a window that shares the frame's keys, the keys act
 // on the field (select all, copy, cut, paste) and the frame hears none of them; with a button focused the
-// frame's commands run.
+// frame's commands run. Ctrl+E and Ctrl+U, which Qt's one-line field takes for itself on X ahead of every
+// shortcut, run the frame's keys that hold them (a macro's shortcut may) and leave the text as it was; in a
+// window without such keys the field still acts on them.
 
 #include "platform/owl/TAcceleratorTable.h"
 #include "platform/owl/TButton.h"
@@ -27,6 +29,8 @@ constexpr UINT kSelectAll = 901;
 constexpr UINT kCopy = 902;
 constexpr UINT kCut = 903;
 constexpr UINT kPaste = 904;
+constexpr UINT kLineEnd = 905;
+constexpr UINT kLineCleared = 906;
 
 // A frame that records the commands its keys send it.
 class KeyFrame : public TFrameWindow
@@ -82,18 +86,25 @@ protected:
         table.Add({FVIRTKEY | FCONTROL, 'C', kCopy});
         table.Add({FVIRTKEY | FCONTROL, 'X', kCut});
         table.Add({FVIRTKEY | FCONTROL, 'V', kPaste});
+        table.Add({FVIRTKEY | FCONTROL, 'E', kLineEnd});
+        table.Add({FVIRTKEY | FCONTROL, 'U', kLineCleared});
         table.Install(frame);
         frame.Show(SW_SHOW);
 
-        sharing.Attr.Style = WS_OVERLAPPEDWINDOW;
-        sharing.Attr.X = 550;
-        sharing.Attr.Y = 100;
-        sharing.Attr.W = 300;
-        sharing.Attr.H = 200;
-        ASSERT_TRUE(sharing.Create());
-        ASSERT_TRUE(inSharing.Make(sharing));
+        ASSERT_TRUE(MakeWindow(sharing, inSharing, 550, 100));
         TAcceleratorTable::ShareKeys(sharing, frame);
         sharing.Show(SW_SHOW);
+    }
+
+    // A top-level window of its own at that place, with its fields.
+    static bool MakeWindow(TWindow &window, Fields &fields, int x, int y)
+    {
+        window.Attr.Style = WS_OVERLAPPEDWINDOW;
+        window.Attr.X = x;
+        window.Attr.Y = y;
+        window.Attr.W = 300;
+        window.Attr.H = 200;
+        return window.Create() && fields.Make(window);
     }
 
     // The field clicked and "cue 12" typed into it; false when it did not arrive.
@@ -105,6 +116,25 @@ protected:
                TypeThroughServer("cue 12") && RunUntil([&] { return FieldText(widget) == "cue 12"; });
     }
 
+    // A field of the frame or of the window sharing its keys.
+    struct Case
+    {
+        const char *name;
+        TEdit *field;
+    };
+    // Each field, or those of one line only.
+    std::vector<Case> Cases(bool oneLineOnly) const
+    {
+        std::vector<Case> cases = {{"one line in the frame", inFrame.single},
+                                   {"one line in a window sharing the frame's keys", inSharing.single}};
+        if (!oneLineOnly)
+        {
+            cases.push_back({"several lines in the frame", inFrame.multi});
+            cases.push_back({"several lines in a window sharing the frame's keys", inSharing.multi});
+        }
+        return cases;
+    }
+
     KeyFrame frame{"Keys"};
     TWindow sharing;
     Fields inFrame;
@@ -114,18 +144,7 @@ protected:
 
 TEST_F(TextFieldKeysOnScreenTest, EditKeysActOnTheFocusedFieldAndNotOnTheFrame)
 {
-    struct Case
-    {
-        const char *name;
-        TEdit *field;
-    };
-    const Case cases[] = {
-        {"one line in the frame", inFrame.single},
-        {"several lines in the frame", inFrame.multi},
-        {"one line in a window sharing the frame's keys", inSharing.single},
-        {"several lines in a window sharing the frame's keys", inSharing.multi},
-    };
-    for (const Case &c : cases)
+    for (const Case &c : Cases(false))
     {
         QWidget *widget = c.field->GetWidget();
         ASSERT_TRUE(Typed(*c.field)) << c.name << ": " << FieldText(widget);
@@ -157,5 +176,30 @@ TEST_F(TextFieldKeysOnScreenTest, WithNoTextFieldFocusedTheFrameRunsItsKeys)
     ASSERT_TRUE(PressThroughServer("ctrl+a ctrl+c ctrl+x ctrl+v"));
     const std::vector<UINT> expected{kSelectAll, kCopy, kCut, kPaste};
     EXPECT_TRUE(RunUntil([&] { return frame.commands == expected; })) << frame.commands.size();
+}
+TEST_F(TextFieldKeysOnScreenTest, QtsOwnXKeysOfAOneLineFieldRunTheFramesKeysThatHoldThem)
+{
+    for (const Case &c : Cases(true))
+    {
+        QWidget *widget = c.field->GetWidget();
+        ASSERT_TRUE(Typed(*c.field)) << c.name << ": " << FieldText(widget);
+        frame.commands.clear();
+        ASSERT_TRUE(PressThroughServer("Home ctrl+e ctrl+u"));
+        const std::vector<UINT> expected{kLineEnd, kLineCleared};
+        EXPECT_TRUE(RunUntil([&] { return frame.commands == expected; }))
+            << c.name << ": " << frame.commands.size() << " commands";
+        EXPECT_EQ(FieldText(widget), "cue 12") << c.name;
+    }
+    // A window of its own, whose keys are nobody's: the field clears its line.
+    TWindow alone;
+    Fields inAlone;
+    ASSERT_TRUE(MakeWindow(alone, inAlone, 100, 400));
+    alone.Show(SW_SHOW);
+    ASSERT_TRUE(Typed(*inAlone.single)) << FieldText(inAlone.single->GetWidget());
+    frame.commands.clear();
+    ASSERT_TRUE(PressThroughServer("ctrl+u"));
+    EXPECT_TRUE(RunUntil([&] { return FieldText(inAlone.single->GetWidget()).empty(); }))
+        << FieldText(inAlone.single->GetWidget());
+    EXPECT_EQ(frame.commands, std::vector<UINT>{});
 }
 } // namespace

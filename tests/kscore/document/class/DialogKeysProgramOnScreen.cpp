@@ -6,9 +6,10 @@
 // Ctrl+Tab and Shift+Return in it leave the shortcut it held (the box shows it again, none in a box that held
 // none), never a shortcut of Shift or Ctrl alone. The show saved, the program started anew with its file,
 // each macro plays from its shortcut (its message box shows). A macro that an earlier version kept with Shift
-// alone as its shortcut opens and is saved as it was. Before any macro holds Ctrl+F4, Ctrl+F4 closes the show
+// alone as its shortcut opens and is saved as it was. Before any macro holds Ctrl+W or Ctrl+F4, Ctrl+W (Qt's
+// own Close key, which no menu names) closes no show window and asks nothing, and Ctrl+F4 closes the show
 // window in front with File, Close's question: Cancel keeps the changed b open, No closes it unsaved, and a
-// stays. Once one does, Ctrl+F4 plays it and no show's window closes.
+// stays. Once macros hold them, Ctrl+W and Ctrl+F4 play them and no show's window closes.
 //
 // Ctrl+Tab in a dialog's text types a tab there and brings no show's window in front behind the dialog: "L2",
 // Ctrl+Tab, "col" typed into the cue sheet's Notes, the plan's Edit Text, the Macro Message and Show
@@ -260,9 +261,11 @@ protected:
 // New Macro's Key box keeps the shortcut pressed into it through Tab, Shift+Tab, Ctrl+Tab and Return, Shift
 // held or not, and OK stores it however it is reached; Shift held without a key as the keyboard leaves the
 // box is no shortcut. Each macro then plays from its shortcut in the program started anew with the saved
-// show. Before any macro holds Ctrl+F4, Ctrl+F4 closes the show window in front as File, Close does: b,
-// changed, asks whether to save it, Cancel keeps it open, and at the next Ctrl+F4 No closes it unsaved; a
-// stays. A macro's shortcut on Ctrl+F4 wins over that window key: it plays, and no show's window closes.
+// show. Before any macro holds Ctrl+W or Ctrl+F4, Ctrl+W closes nothing and asks nothing, and Ctrl+F4 closes
+// the show window in front as File, Close does: b, changed, asks whether to save it, Cancel keeps it open,
+// and at the next Ctrl+F4 No closes it unsaved; a stays. A macro's shortcut on Ctrl+F4 wins over that window
+// key, and one on Ctrl+W plays by its key with two show windows open: each plays, and no show's window
+// closes.
 TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAfterTheShowIsOpenedAgain)
 {
     struct Case
@@ -305,6 +308,8 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
         {"Ctrl+F4, the window key, Return in the Key box", "F", "ctrl+F4",
          ShortcutKey(ShortcutKey::Ctrl | ShortcutKey::FunctionKey, 4).Accelerator(),
          [&] { return keysUntilGone("New Macro", "Return"); }},
+        {"Ctrl+W, Qt's own Close key, Return in the Key box", "W", "ctrl+w", ctrl('W'),
+         [&] { return keysUntilGone("New Macro", "Return"); }},
     };
     // A macro an earlier version kept with Shift and no key as its shortcut: the show opens, and the macro
     // is kept as it was, played by no key.
@@ -325,13 +330,19 @@ TEST_F(DialogKeysProgramOnScreen, TheShortcutTypedIntoNewMacroIsStoredAndPlaysAf
     const auto bWritten = std::filesystem::last_write_time(b());
     ASSERT_NO_FATAL_FAILURE(startWithBoth());
 
-    // No show has a macro on Ctrl+F4 yet. b, changed, in front: Ctrl+F4 asks whether to save it, and Cancel
-    // keeps it open and changed; at the next Ctrl+F4 No closes it unsaved, and a stays.
+    // No show has a macro on Ctrl+W or Ctrl+F4 yet. b, changed, in front: Ctrl+W closes nothing and asks
+    // nothing. Ctrl+F4 asks whether to save it, and Cancel keeps it open and changed; at the next Ctrl+F4 No
+    // closes it unsaved, and a stays.
     const auto questions = [&] { return logCount(kSaveQuestion) + logCount(kCloseQuestion); };
     const std::string toB = std::string(kSaveQuestion) + " to " + b();
     ASSERT_TRUE(frameKey("ctrl+Tab"));
     ASSERT_TRUE(record("", "dialog-keys-ctrl-f4-record")) << ReadFile(bootLog());
     const std::vector<std::string> main = namedKestrane();
+    ASSERT_TRUE(frameKey("ctrl+w"));
+    picture("dialog-keys-ctrl-w");
+    ASSERT_EQ(questions(), 0) << "Ctrl+W asked whether to close b\n" << ReadFile(bootLog());
+    EXPECT_EQ(namedKestrane(), main) << "a window came with Ctrl+W";
+    EXPECT_EQ(showsClosed(), 0) << "Ctrl+W closed a show";
     ASSERT_TRUE(frameKey("ctrl+F4"));
     ASSERT_TRUE(answer(main, "Escape")) << "Ctrl+F4 asked nothing\n" << ReadFile(bootLog());
     EXPECT_EQ(logCount(toB), 1) << ReadFile(bootLog());

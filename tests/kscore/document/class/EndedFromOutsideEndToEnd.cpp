@@ -9,7 +9,10 @@
 // clients, an ssh link dropped) is such an end as well: on an X server of the test's own, with a show
 // changed, saved and changed again and a second show open, while the engine sends its frames, the server is
 // ended. The program ends by exit, not killed by a signal and with no core file; the changed show's backup
-// holds its last change, and the next start, on a new X server, opens both shows.
+// holds its last change, and the next start, on a new X server, opens both shows. So it is whatever the
+// user's logging rules for Qt's messages say (none, every warning off in the environment, the default
+// category's warnings off in the user's qtlogging.ini), and stderr shows none of the warnings the rules
+// turned off, Qt's own "The X11 connection broke" among them, and that one where they leave it on.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -24,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,7 +152,22 @@ private:
     std::optional<std::string> mKept;
 };
 
-class DisplayGoneEndToEnd : public EndedFromOutside
+// The user's rules for Qt's messages: what the program's environment is given, what the user's qtlogging.ini
+// holds, and the start of each line of stderr they turn off (its type and category, as the program is told to
+// write them); none when Qt's warning of the default category shows.
+struct LoggingRules
+{
+    const char *name;
+    const char *environment;
+    const char *userIni;
+    const char *hidden;
+};
+void PrintTo(const LoggingRules &rules, std::ostream *out)
+{
+    *out << rules.name;
+}
+
+class DisplayGoneEndToEnd : public EndedFromOutside, public testing::WithParamInterface<LoggingRules>
 {
 protected:
     // The program runs in its runtime folder, where a crash would leave its core file, with core files
@@ -158,6 +177,31 @@ protected:
         EndedFromOutside::SetUp();
         launcher = {"/bin/sh", "-c", "cd \"$0\" && ulimit -S -c \"$(ulimit -H -c)\"; exec \"$@\"",
                     runtime.path()};
+    }
+    // The program started under the row's rules, each line of Qt's writer saying its type and category.
+    void startUnderTheRules(const std::vector<std::string> &files = {})
+    {
+        const LoggingRules rules = GetParam();
+        if (rules.userIni)
+        {
+            fs::create_directories(runtime.file("config/QtProject"));
+            WriteFile(runtime.file("config/QtProject/qtlogging.ini"),
+                      std::string("[Rules]\n") + rules.userIni);
+        }
+        std::vector<std::string> changes = {"QT_MESSAGE_PATTERN=%{type} %{category}: %{message}"};
+        if (rules.environment)
+            changes.push_back(std::string("QT_LOGGING_RULES=") + rules.environment);
+        start(files, changes);
+    }
+    // The lines of the program's stderr that start so.
+    std::vector<std::string> errLinesStarting(const std::string &start) const
+    {
+        std::vector<std::string> found;
+        std::istringstream lines(ReadFile(runtime.file("err")));
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with(start))
+                found.push_back(line);
+        return found;
     }
     std::vector<std::string> coreFiles() const
     {
@@ -189,11 +233,12 @@ protected:
     }
 };
 
-TEST_F(DisplayGoneEndToEnd, TheChangedShowIsBackedUpWithoutACrashAndTheOpenShowsOpenAgainAtTheNextStart)
+TEST_P(DisplayGoneEndToEnd, TheChangedShowIsBackedUpWithoutACrashAndTheOpenShowsOpenAgainAtTheNextStart)
 {
+    const LoggingRules rules = GetParam();
     auto display = std::make_unique<OwnDisplay>(runtime.file("Xvfb-first.log"));
     ASSERT_TRUE(display->Started()) << ReadFile(runtime.file("Xvfb-first.log"));
-    start({show("a"), show("b")});
+    startUnderTheRules({show("a"), show("b")});
     ASSERT_TRUE(within(60s, [&] { return showsRead() >= 2; })) << ReadFile(bootLog());
     // The show in front gets a cue and is saved with it, then a second cue, not saved.
     ASSERT_TRUE(recordCue("display-gone-record")) << ReadFile(bootLog());
@@ -211,6 +256,12 @@ TEST_F(DisplayGoneEndToEnd, TheChangedShowIsBackedUpWithoutACrashAndTheOpenShows
     EXPECT_EQ(status, 1) << ReadFile(runtime.file("err")) << ReadFile(bootLog());
     EXPECT_EQ(coreFiles(), std::vector<std::string>{});
     EXPECT_EQ(logCount("The display went away"), 1) << ReadFile(bootLog());
+    // Qt's warning is on stderr where the rules show it, and nothing the rules turned off is.
+    if (rules.hidden)
+        EXPECT_EQ(errLinesStarting(rules.hidden), std::vector<std::string>{});
+    else
+        EXPECT_EQ(errLinesStarting("warning default: The X11 connection broke").size(), 1u)
+            << ReadFile(runtime.file("err"));
     display.reset();
 
     // The saved file holds the first cue, the backup both; the other show was not changed.
@@ -228,13 +279,21 @@ TEST_F(DisplayGoneEndToEnd, TheChangedShowIsBackedUpWithoutACrashAndTheOpenShows
     display = std::make_unique<OwnDisplay>(runtime.file("Xvfb-next.log"));
     ASSERT_TRUE(display->Started()) << ReadFile(runtime.file("Xvfb-next.log"));
     fs::remove(bootLog());
-    start();
+    startUnderTheRules();
     EXPECT_TRUE(within(60s, [&] { return showsRead() >= 2; })) << ReadFile(bootLog());
     EXPECT_EQ(logCount("KestraneDocument::InitNew"), 0) << "a new show was made\n" << ReadFile(bootLog());
     EXPECT_EQ(logCount("Opening "), 0) << ReadFile(bootLog());
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rules, DisplayGoneEndToEnd,
+                         testing::Values(LoggingRules{"None", nullptr, nullptr, nullptr},
+                                         LoggingRules{"EveryWarningOffInTheEnvironment", "*.warning=false",
+                                                      nullptr, "warning "},
+                                         LoggingRules{"DefaultWarningsOffInTheUsersIni", nullptr,
+                                                      "default.warning=false", "warning default: "}),
+                         [](const testing::TestParamInfo<LoggingRules> &info) { return info.param.name; });
 
 // The program killed (SIGKILL: a second Ctrl+C, the session's end, the power gone) inside the write of a new
 // file: a backup's, as the end from outside makes it, with part of the copy written; a Save As's to a new
