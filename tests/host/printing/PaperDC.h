@@ -1,8 +1,9 @@
 #pragma once
 // A printer's context on a sheet of paper at a resolution of its own, printing only inside the edge its
 // printer cannot print on (a print queue's printer; a file prints to the paper's edges): it answers the
-// device capabilities as a printer's context does, in pixels of the paper, and paints into the picture it is
-// given, whose top-left pixel is the first one the printer prints.
+// device capabilities as a printer's context does, in pixels of the paper (the printable part's size also in
+// whole millimetres), and paints into the picture it is given, whose top-left pixel is the first one the
+// printer prints.
 
 #include "platform/owl/TPrintDC.h"
 
@@ -37,6 +38,10 @@ public:
             return mWidth - mEdges.left - mEdges.right;
         case VERTRES:
             return mHeight - mEdges.top - mEdges.bottom;
+        case HORZSIZE:
+            return (mWidth - mEdges.left - mEdges.right) * 254 / (mDotsPerInch * 10);
+        case VERTSIZE:
+            return (mHeight - mEdges.top - mEdges.bottom) * 254 / (mDotsPerInch * 10);
         case PHYSICALWIDTH:
             return mWidth;
         case PHYSICALHEIGHT:
