@@ -506,7 +506,7 @@ TEST_F(PlanAndTabsProgramOnScreen, ASquareAtOneToTwentyFivePrints120MillimetresO
         printed.push_back(p);
     };
     // The queue's edge, as its printer's context gives it: 6.35 mm at the sides, 12.7 at the top and foot,
-    // the paper upright or across (the printing system turns the printer description's edge with the paper).
+    // the paper upright or across alike (Qt does not turn the printer description's edge with the paper).
     printOnTheQueue({"the queue, upright, no margins",
                      {},
                      {210, 297},
