@@ -109,7 +109,12 @@ void PrintoutBase::SetPrintParams(TPrintDC *dc, const TSize &pageSize)
                                footerRect.bottom);
     }
     int top = showHeader ? headerRect.bottom + static_cast<int>(kBandGap * pixelsPerMm) : pageRect.top;
-    bodyRect = TRect(pageRect.left, top, pageRect.right, footerRect.top - kBandGap);
+    // The footer band is kept only where something is printed in it: a page with neither a footer nor page
+    // numbers gives its body the whole page down to the bottom margin (a plan printed at its scale fills it
+    // to the edge its tiles were counted on).
+    const bool footerShown = showFooter || showPageNumbers;
+    bodyRect =
+        TRect(pageRect.left, top, pageRect.right, footerShown ? footerRect.top - kBandGap : pageRect.bottom);
 }
 
 void PrintoutBase::PrintPage(int page, TRect &, unsigned)

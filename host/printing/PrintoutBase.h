@@ -1,9 +1,10 @@
 #pragma once
 // A printout whose pages have a header band (the title, centred), a footer band (a text at the left and
-// "Page n of m" at the right, under a rule across the page) and the body between them. With margins used,
-// the page area is the printable page less the page setup's margins; without, it is the area set from
-// outside (a page layout the user chose). A derived printout sets the page count and draws its content
-// into the body.
+// "Page n of m" at the right, under a rule across the page) and the body between them. Either band takes
+// room only when it shows: without a footer and page numbers the body reaches the page's bottom edge. With
+// margins used, the page area is the printable page less the page setup's margins; without, it is the area
+// set from outside (a page layout the user chose). A derived printout sets the page count and draws its
+// content into the body.
 
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/TPrintDialog.h"

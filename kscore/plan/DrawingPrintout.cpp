@@ -3,13 +3,17 @@
 #include "kscore/plan/DeviceCanvess.h"
 #include "kscore/plan/ItemPainting.h"
 #include "kscore/plan/model/Drawing.h"
+#include "platform/owl/Screen.h"
+#include "platform/owl/TPrintDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace {
 constexpr double kPageUnitsPerMetre = 100000.0;
+constexpr double kMetresPerInch = 0.0254;
 
 // A count as the user reads it: whole with thousands separated, or in powers of ten past what a double
 // counts exactly.
@@ -52,13 +56,22 @@ HRESULT DrawingPrintout::GetTitle(ORX::String *title)
     return S_OK;
 }
 
-HRESULT DrawingPrintout::SetPrintParams(const PageSetupMetric *pageSetup, const RECT *body, TDC *dc, TDC *)
+HRESULT DrawingPrintout::SetPrintParams(const PageSetupMetric *pageSetup, const RECT *body, TDC *dc,
+                                        TDC *attributeDC)
 {
     if (!pageSetup || !body)
         return E_POINTER;
     mSetup = *pageSetup;
     mBody = *body;
     mDC = dc;
+    // The device's own resolution, the printer's while previewing: a page prints at the plot scale on any
+    // device, one pixel as wide as it is high where the device's are.
+    mDotsPerInchX = mDotsPerInchY = GetScreenDotsPerInch();
+    if (auto *device = dynamic_cast<TPrintDC *>(attributeDC ? attributeDC : dc))
+    {
+        mDotsPerInchX = device->GetDeviceCaps(LOGPIXELSX);
+        mDotsPerInchY = device->GetDeviceCaps(LOGPIXELSY);
+    }
     return S_OK;
 }
 
@@ -89,10 +102,21 @@ int DrawingPrintout::CountPages(double paperWidth, double paperHeight)
     return mColumns * mRows;
 }
 
+Point DrawingPrintout::PrintableSize(const PageSetupMetric &setup)
+{
+    const auto edge = [](LONG margin, LONG minimum) { return std::max({margin, minimum, LONG{0}}); };
+    return {(setup.paperSize.x - edge(setup.margins.left, setup.minMargins.left) -
+             edge(setup.margins.right, setup.minMargins.right)) /
+                kPageUnitsPerMetre,
+            (setup.paperSize.y - edge(setup.margins.top, setup.minMargins.top) -
+             edge(setup.margins.bottom, setup.minMargins.bottom)) /
+                kPageUnitsPerMetre};
+}
+
 int DrawingPrintout::CountPages(const PageSetupMetric &setup)
 {
-    return CountPages((setup.paperSize.x - setup.margins.left - setup.margins.right) / kPageUnitsPerMetre,
-                      (setup.paperSize.y - setup.margins.top - setup.margins.bottom) / kPageUnitsPerMetre);
+    const Point printable = PrintableSize(setup);
+    return CountPages(printable.x, printable.y);
 }
 
 ORX::String DrawingPrintout::RefusalText() const
@@ -148,13 +172,9 @@ HRESULT DrawingPrintout::PrintPage(int page, const RECT *)
     DeviceCanvess canvas(true);
     canvas.PushDC(*mDC);
     canvas.SetViewport(body);
-    // One device pixel in metres: the printable width over the body's pixels, so the page fills the body
-    // whatever the device's resolution.
-    const double paperWidth =
-        (mSetup.paperSize.x - mSetup.margins.left - mSetup.margins.right) / kPageUnitsPerMetre;
-    const double paperHeight =
-        (mSetup.paperSize.y - mSetup.margins.top - mSetup.margins.bottom) / kPageUnitsPerMetre;
-    canvas.SetPixelSize(paperWidth / body.Width(), paperHeight / body.Height());
+    // One device pixel in metres, from the device's resolution: the tile, counted on the printable paper,
+    // prints at the plot scale and covers the body, which is that same part of the paper.
+    canvas.SetPixelSize(kMetresPerInch / mDotsPerInchX, kMetresPerInch / mDotsPerInchY);
     canvas.SetScale(factor, area.Centre());
     canvas.DrawRectangle(area);
     canvas.SetClipRect(area);

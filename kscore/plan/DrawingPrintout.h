@@ -1,9 +1,13 @@
 #pragma once
 // A drawing printed in page tiles at its plot scale: the area to print is cut into pages of the printable
 // paper size (in drawing metres: the paper size over the scale's factor), their edges on whole pages from
-// the drawing's origin as it was when the printout was made. Pages run left to right, then downwards; each
-// shows its frame and the drawing's items inside it, without grips (with only the selected ones on
-// request), three device pixels to a line. Printing and the preview draw the same tiles.
+// the drawing's origin as it was when the printout was made. The printable paper is the page setup's paper
+// less, on each side, its margin or the printer's minimum margin (the edge it cannot print on), whichever is
+// wider: the part of the paper the printing service gives the page's body, so a tile neither spills past it
+// nor is squeezed into it. A page is drawn with the device's own pixel size, the same across and down, so it
+// prints at the plot scale. Pages run left to right, then downwards; each shows its frame and the drawing's
+// items inside it, without grips (with only the selected ones on request), three device pixels to a line.
+// Printing and the preview draw the same tiles.
 //
 // The tiling is counted in doubles: a plan 10^12 m wide takes more pages at its scale than an integer
 // holds. A printout of more than kMostPages pages has no pages; the plan's view refuses to print it and
@@ -37,7 +41,10 @@ public:
     // The tiling for a printable paper of width by height metres: the count of pages, and each page's
     // size and the top-left corner of the first. 0 for an area that takes more than kMostPages pages.
     int CountPages(double paperWidth, double paperHeight);
-    // The same for the printable part of the page setup's paper (inside its margins).
+    // The printable part of the page setup's paper in metres, width and height: the paper less, on each
+    // side, the wider of the margin and the minimum margin.
+    static Point PrintableSize(const PageSetupMetric &setup);
+    // The same for the printable part of the page setup's paper.
     int CountPages(const PageSetupMetric &setup);
     int Columns() const { return mColumns; }
     int Rows() const { return mRows; }
@@ -64,6 +71,8 @@ private:
     PageSetupMetric mSetup{};
     RECT mBody{};
     TDC *mDC = nullptr;
+    int mDotsPerInchX = 0;
+    int mDotsPerInchY = 0;
     double mPageWidth = 0.0;
     double mPageHeight = 0.0;
     int mColumns = 0;

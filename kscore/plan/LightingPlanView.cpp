@@ -25,9 +25,6 @@ constexpr int kTabSpare = 12;
 // The framework's standard Print and Print Preview of the File menu.
 constexpr DWORD kFilePrint = 0x800E0006;
 constexpr DWORD kFilePrintPreview = 0x800E0007;
-// Page setups measure in hundredths of a millimetre.
-constexpr double kPageUnitsPerMetre = 100000.0;
-
 DWORD *firstPlanCommandId(DWORD *id)
 {
     *id = GetLightingPlanCommandId(LightingPlanCommand::PrintSelection);
@@ -192,10 +189,9 @@ bool LightingPlanView::TakePageSizeFromPrinter()
     PageSetupMetric setup{};
     if (!mControl || !printer || FAILED(printer->GetPageSetup(&setup)))
         return false;
-    // The minimum margins do not count: the page setup's margins are the printout's own.
-    const RECT &margins = setup.margins;
-    mControl->SetPageSize((setup.paperSize.x - margins.left - margins.right) / kPageUnitsPerMetre,
-                          (setup.paperSize.y - margins.top - margins.bottom) / kPageUnitsPerMetre);
+    // The pages shown are the tiles printed: the printable paper, inside the margins and the printer's edge.
+    const Point printable = DrawingPrintout::PrintableSize(setup);
+    mControl->SetPageSize(printable.x, printable.y);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrinter.h"
 #include "tests/common/TestSupport.h"
+#include "tests/host/printing/PaperDC.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 
@@ -107,38 +108,6 @@ void Picture(QWidget *widget, const char *name)
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name));
 }
-
-// A printer context of 150 dots per inch whose page is an image: the printout draws on it in its pixels.
-class PagePictureDC final : public TPrintDC
-{
-public:
-    static constexpr int kDotsPerInch = 150;
-    explicit PagePictureDC(QImage &page) : TPrintDC(page), mSize(page.width(), page.height()) {}
-    int GetDeviceCaps(int index) const override
-    {
-        switch (index)
-        {
-        case LOGPIXELSX:
-        case LOGPIXELSY:
-            return kDotsPerInch;
-        case HORZRES:
-        case PHYSICALWIDTH:
-            return mSize.cx;
-        case VERTRES:
-        case PHYSICALHEIGHT:
-            return mSize.cy;
-        case HORZSIZE:
-            return mSize.cx * 254 / (kDotsPerInch * 10);
-        case VERTSIZE:
-            return mSize.cy * 254 / (kDotsPerInch * 10);
-        default:
-            return 0;
-        }
-    }
-
-private:
-    TSize mSize;
-};
 
 bool Dark(QRgb pixel)
 {
@@ -346,7 +315,8 @@ TEST_F(PrintOnScreenTest, APrintoutsFooterTextAndPageNumberStandUnderTheRuleAcro
         TSize numberExtent;
         TSize widestNumberExtent;
         {
-            PagePictureDC dc(picture);
+            // 150 dots per inch, the picture the page a file's printer prints whole.
+            PaperDC dc(picture, 150, picture.width(), picture.height(), {});
             printout->SetPrintParams(&dc, TSize(picture.width(), picture.height()));
             printout->SetPageCount(12);
             TRect band;

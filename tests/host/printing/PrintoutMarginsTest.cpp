@@ -3,8 +3,8 @@
 // 18 pt of the sides and 36 pt of the top and foot of US Letter) as on a file, which prints to the edges.
 
 #include "host/printing/PrintoutBase.h"
-#include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrintDialog.h"
+#include "tests/host/printing/PaperDC.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QImage>
@@ -12,45 +12,10 @@
 #include <string>
 
 namespace {
-// A US Letter page at 100 dots per inch, 850 x 1100 pixels, whose context covers the part of it that the
-// printer prints on: from left and top pixels in, and right and bottom pixels short of the far edges.
-class LetterDC final : public TPrintDC
-{
-public:
-    static constexpr int kDotsPerInch = 100;
-    static constexpr int kWidth = 850;
-    static constexpr int kHeight = 1100;
-    LetterDC(QImage &page, int left, int top, int right, int bottom)
-        : TPrintDC(page), mLeft(left), mTop(top), mRight(right), mBottom(bottom)
-    {
-    }
-    int GetDeviceCaps(int index) const override
-    {
-        switch (index)
-        {
-        case LOGPIXELSX:
-        case LOGPIXELSY:
-            return kDotsPerInch;
-        case HORZRES:
-            return kWidth - mLeft - mRight;
-        case VERTRES:
-            return kHeight - mTop - mBottom;
-        case PHYSICALWIDTH:
-            return kWidth;
-        case PHYSICALHEIGHT:
-            return kHeight;
-        case PHYSICALOFFSETX:
-            return mLeft;
-        case PHYSICALOFFSETY:
-            return mTop;
-        default:
-            return 0;
-        }
-    }
-
-private:
-    int mLeft, mTop, mRight, mBottom;
-};
+// A US Letter page at 100 dots per inch, 850 x 1100 pixels.
+constexpr int kDotsPerInch = 100;
+constexpr int kWidth = 850;
+constexpr int kHeight = 1100;
 
 std::string Text(const TRect &r)
 {
@@ -89,7 +54,7 @@ TEST_F(PrintoutMarginsTest, TheMarginsAreMeasuredFromThePapersEdgesOnAQueueAsOnA
         {"3 mm all round, on the queue", TRect(300, 300, 300, 300), true, TRect(25, 50, 825, 1050)},
         {"3 mm all round, on a file", TRect(300, 300, 300, 300), false, TRect(11, 11, 850 - 11, 1100 - 11)},
     };
-    QImage picture(LetterDC::kWidth, LetterDC::kHeight, QImage::Format_RGB32);
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     for (const Case &c : cases)
     {
         TPrintDialog::TData setup;
@@ -97,12 +62,59 @@ TEST_F(PrintoutMarginsTest, TheMarginsAreMeasuredFromThePapersEdgesOnAQueueAsOnA
         setup.Margin = c.margin;
         const int left = c.queue ? 25 : 0;
         const int top = c.queue ? 50 : 0;
-        LetterDC dc(picture, left, top, left, top);
+        PaperDC dc(picture, kDotsPerInch, kWidth, kHeight, {left, top, left, top});
         OWLUtil::PrintoutBase printout(&setup, true);
         printout.SetPrintParams(&dc, TSize(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)));
         const TRect &within = printout.GetPageRect();
         const TRect page(within.left + left, within.top + top, within.right + left, within.bottom + top);
         EXPECT_EQ(Text(page), Text(c.onPaper)) << c.name;
+    }
+}
+} // namespace
+
+namespace {
+// The footer band takes room from the body only where something is printed in it: a page with neither a
+// footer nor page numbers (as the plan's and the reports' are) has its body down to the page's bottom edge,
+// with or without a header; with either, the body ends 5 pixels above the band, which is a 10 pt line high.
+TEST_F(PrintoutMarginsTest, TheFooterBandIsKeptOnlyWhereAFooterOrPageNumbersShow)
+{
+    struct Case
+    {
+        const char *name;
+        bool header;
+        bool footer;
+        bool pageNumbers;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, false},
+        {"a header alone", true, false, false},
+        {"a footer", false, true, false},
+        {"page numbers", false, false, true},
+        {"a header, a footer and page numbers", true, true, true},
+    };
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    for (const Case &c : cases)
+    {
+        TPrintDialog::TData setup;
+        setup.PageSetupFlags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+        // 20 mm at the foot: 787 thousandths of an inch, 78 pixels.
+        setup.Margin = TRect(0, 0, 0, 2000);
+        PaperDC dc(picture, kDotsPerInch, kWidth, kHeight, {});
+        OWLUtil::PrintoutBase printout("Title", &setup, c.header, "Footer", c.footer, c.pageNumbers);
+        printout.SetPrintParams(&dc, TSize(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)));
+        const TRect &body = printout.GetBodyRect();
+        ASSERT_EQ(printout.GetPageRect().bottom, kHeight - 78) << c.name;
+        if (c.footer || c.pageNumbers)
+        {
+            EXPECT_EQ(body.bottom, printout.GetFooterRect().top - 5) << c.name;
+            EXPECT_GT(printout.GetFooterRect().Height(), 0) << c.name;
+            EXPECT_EQ(printout.GetFooterRect().bottom, kHeight - 78) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(body.bottom, kHeight - 78) << c.name;
+        }
+        EXPECT_EQ(body.top > printout.GetPageRect().top, c.header) << c.name;
     }
 }
 } // namespace

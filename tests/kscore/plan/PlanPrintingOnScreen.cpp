@@ -2,9 +2,11 @@
 // 10 mm margins the page count is the tiling of the drawing's extent from its origin (pdfinfo), the first
 // page rendered (pdftoppm) shows the drawing, shapes whose ends lie 10^300 m beyond a page are printed where
 // they cross it, and the preview opens on the X server and is pictured. The tiling rule itself is checked on
-// hand-worked areas, a plan 10^12 m wide counted without overflow.
+// hand-worked areas, a plan 10^12 m wide counted without overflow; a page's scale and place on the paper on a
+// table of papers, resolutions, margins and printers' edges.
 
 #include "host/printing/PrintPreview.h"
+#include "host/printing/Printout.h"
 #include "host/printing/ZAFPrinter.h"
 #include "kscore/plan/DrawingPrintout.h"
 #include "kscore/plan/model/BoxItems.h"
@@ -16,10 +18,13 @@
 #include "platform/owl/TFrameWindow.h"
 #include "platform/owl/TPrinter.h"
 #include "tests/common/TestSupport.h"
+#include "tests/host/printing/PaperDC.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
+#include "tests/kscore/plan/PrintedPage.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 std::string RunCommand(const std::string &command)
@@ -61,6 +67,8 @@ int DarkPixels(const QImage &picture)
 
 // The plot scale 1:50.
 constexpr DWORD kOneToFifty = 7;
+// The plot scale 1:25.
+constexpr DWORD kOneToTwentyFive = 6;
 
 TEST(DrawingPrintoutTiling, PagesCoverTheAreaOnWholePagesFromTheOrigin)
 {
@@ -231,6 +239,123 @@ TEST_F(PlanPrintingTest, ThePreviewOpensAndShowsTheTiles)
     ASSERT_EQ(service->PrintPreview(printout.get()), S_OK);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(script.Surprises().empty());
+}
+
+// A 3 m square at 1:25, which prints 120 mm wide and high, printed through the printing service's page on
+// a table of papers, resolutions and printers' edges (a file's printer prints to the paper's edges, a
+// queue's not within 18 pt of the sides and 36 pt of the top and foot, turned with the paper): the square
+// measures 120 mm across and down, and the page's frame, the tile, lies on the part of the paper that the
+// margins and the edge leave, from its top-left corner to its bottom edge, on paper counted from the
+// paper's edges. A page was drawn with one pixel size across and another down, stretching the tile counted
+// on the paper less the margins into a body that a footer band (printed with nothing) and the queue's edge
+// made smaller.
+TEST_F(PlanPrintingTest, APagePrintsAtThePlotScaleAndItsTileFillsThePrintablePaper)
+{
+    struct Case
+    {
+        const char *name;
+        int dotsPerInch;
+        // In hundredths of a millimetre.
+        TPoint paper;
+        TRect edge;
+        TRect margins;
+    };
+    const TRect file(0, 0, 0, 0);
+    const TRect queueUpright(635, 1270, 635, 1270);
+    const TRect queueAcross(1270, 635, 1270, 635);
+    const Case cases[] = {
+        {"A4 upright into a file, no margins, 100 dpi", 100, {21000, 29700}, file, {}},
+        {"A4 upright into a file, margins of 30, 40, 15 and 20 mm, 300 dpi",
+         300,
+         {21000, 29700},
+         file,
+         {3000, 4000, 1500, 2000}},
+        {"A4 across into a file, no margins, 120 dpi", 120, {29700, 21000}, file, {}},
+        {"A4 upright on a queue, no margins, 300 dpi", 300, {21000, 29700}, queueUpright, {}},
+        {"A4 across on a queue, no margins, 150 dpi", 150, {29700, 21000}, queueAcross, {}},
+        {"A4 upright on a queue, margins past its edge, 200 dpi",
+         200,
+         {21000, 29700},
+         queueUpright,
+         {3000, 4000, 1500, 2000}},
+        {"A4 across on a queue, 3 mm margins inside its edge, 300 dpi",
+         300,
+         {29700, 21000},
+         queueAcross,
+         {300, 300, 300, 300}},
+        {"US Letter upright on a queue, a top margin past its edge, 72 dpi",
+         72,
+         {21590, 27940},
+         queueUpright,
+         {0, 2500, 0, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        const auto pixels = [&c](LONG hundredths) {
+            return static_cast<int>(hundredths * c.dotsPerInch / 2540);
+        };
+        const auto millimetres = [&c](double pixels) { return pixels * 25.4 / c.dotsPerInch; };
+        const PaperDC::Edges edges{pixels(c.edge.left), pixels(c.edge.top), pixels(c.edge.right),
+                                   pixels(c.edge.bottom)};
+        const int paperWidth = pixels(c.paper.x);
+        const int paperHeight = pixels(c.paper.y);
+        // The printable part with a border of a few pixels round it, where a frame on its outermost pixels
+        // spills half its pen.
+        constexpr int kBorder = 4;
+        QImage printable(paperWidth - edges.left - edges.right + 2 * kBorder,
+                         paperHeight - edges.top - edges.bottom + 2 * kBorder, QImage::Format_RGB32);
+        printable.fill(Qt::white);
+        TPrintDialog::TData setup;
+        setup.PageSetupFlags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+        setup.PaperSize = c.paper;
+        setup.MinMargin = c.edge;
+        setup.Margin = c.margins;
+
+        LayeredDrawing plan;
+        plan.SetScale(DrawingScale::OfKind(kOneToTwentyFive));
+        plan.AddLayer("Stage", 0xFF000000);
+        plan.AddItem(Item<RectangleItem>(Point{0.5, 3.5}, Point{3.5, 0.5}).get(), false);
+        COMPtr<DrawingPrintout> printout(new DrawingPrintout(ORX::String(), plan, plan.GetExtent(), false));
+        Printout job(&setup, printout.get(), true);
+        {
+            PaperDC dc(printable, c.dotsPerInch, paperWidth, paperHeight, edges);
+            dc.GetPainter().translate(kBorder, kBorder);
+            job.SetPrintParams(&dc, dc.GetPageSize());
+            ASSERT_EQ(job.GetPageCount(), 1) << c.name;
+            TRect rect;
+            job.PrintPage(1, rect, 0);
+        }
+        // The tile on the paper, in millimetres from its top-left corner: inside the wider of margin and
+        // edge.
+        const double left = std::max(c.margins.left, c.edge.left) / 100.0;
+        const double top = std::max(c.margins.top, c.edge.top) / 100.0;
+        const double right = (c.paper.x - std::max(c.margins.right, c.edge.right)) / 100.0;
+        const double bottom = (c.paper.y - std::max(c.margins.bottom, c.edge.bottom)) / 100.0;
+        // The square's middle, 2 m from the tile's left and bottom edges, 80 mm at 1:25.
+        const double middleX = left + 80.0;
+        const double middleY = bottom - 80.0;
+        const auto onPicture = [&](double x, double y) {
+            return QPoint(static_cast<int>(x * c.dotsPerInch / 25.4) - edges.left + kBorder,
+                          static_cast<int>(y * c.dotsPerInch / 25.4) - edges.top + kBorder);
+        };
+        // Across and down through the square's middle, on the paper: the frame's edge, the square's two sides
+        // and the frame's other edge.
+        const std::vector<double> across =
+            DarkRuns(printable, QPoint(0, onPicture(0.0, middleY).y()), QPoint(1, 0), printable.width());
+        const std::vector<double> down =
+            DarkRuns(printable, QPoint(onPicture(middleX, 0.0).x(), 0), QPoint(0, 1), printable.height());
+        ASSERT_EQ(across.size(), 4u) << c.name;
+        ASSERT_EQ(down.size(), 4u) << c.name;
+        EXPECT_NEAR(millimetres(across[2] - across[1]), 120.0, 0.5) << c.name << ": the square across";
+        EXPECT_NEAR(millimetres(down[2] - down[1]), 120.0, 0.5) << c.name << ": the square down";
+        const double slack = millimetres(2.5);
+        const auto onPaperX = [&](double run) { return millimetres(run - kBorder + edges.left); };
+        const auto onPaperY = [&](double run) { return millimetres(run - kBorder + edges.top); };
+        EXPECT_NEAR(onPaperX(across[0]), left, slack) << c.name << ": the frame's left edge";
+        EXPECT_NEAR(onPaperX(across[3]), right, slack) << c.name << ": the frame's right edge";
+        EXPECT_NEAR(onPaperY(down[0]), top, slack) << c.name << ": the frame's top edge";
+        EXPECT_NEAR(onPaperY(down[3]), bottom, slack) << c.name << ": the frame's bottom edge";
+    }
 }
 } // namespace
 

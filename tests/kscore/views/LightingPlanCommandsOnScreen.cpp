@@ -769,6 +769,13 @@ TEST_F(LightingPlanCommandsTest, AskingForPrintTakesThePrintersPageLessItsMargin
          {400, 400, 400, 400},
          0.19,
          0.277},
+        // The printed tiles, which the pages shown are, stop at a queue's edge where a margin lies inside it.
+        {"margins inside the printer's edge count from the edge",
+         {21000, 29700},
+         {0, 2500, 300, 0},
+         {635, 1270, 635, 1270},
+         0.1973,
+         0.2593},
     };
     COMPtr<IZAFCommandHandler> handler = QueryAs<IZAFCommandHandler>(docView.get());
     for (const Case &c : cases)

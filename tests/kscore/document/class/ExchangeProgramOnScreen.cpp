@@ -622,21 +622,8 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
     writeShow(path, 2, true, {});
     ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTab(path, queues.Server()));
 
-    // A dialog of the File menu, that many up from the menu's foot, until it shows; it is given the keyboard.
-    const auto fileDialog = [&](const char *keys, const char *title) {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            if (!clickMenu(kFileTitle) || !key(std::string(keys) + " Return"))
-                return false;
-            if (windowShows(title, 200))
-            {
-                focusWindow(title);
-                return settle();
-            }
-            closeMenus();
-        }
-        return false;
-    };
+    // A dialog of the File menu, that many up from the menu's foot; it is given the keyboard.
+    const auto fileDialog = [&](const char *keys, const char *title) { return fileWindow(keys, title); };
     const auto pageSetup = [&] { return fileDialog("Up Up Up", "Page Setup"); };
     // The top margin's box, the third stop from the paper that the dialog opens on (the unit and the
     // orientation before it).

@@ -6,9 +6,12 @@
 // page, and a click on the eighth, Fixture Library, opens the library in the frame. A rubber band opened on
 // the plan with the pointer then held over the menu bar scrolls the plan until a menu opens, and no further
 // under it; a line whose ends lie 10^300 m out shows where it crosses the plan; a plan 10^12 m wide is not
-// printed, the user told how many pages it would take. Pictures are left in build/artifacts/.
+// printed, the user told how many pages it would take; a 3 m square at 1:25 prints 120 mm square on a print
+// queue and into a PDF file, upright and across, whatever the margins. Pictures are left in build/artifacts/.
 
+#include "tests/common/PrintQueue.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
+#include "tests/kscore/plan/PrintedPage.h"
 
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
@@ -16,6 +19,7 @@
 #include "kscore/plan/model/DxfImport.h"
 #include "kscore/plan/model/LineItems.h"
 
+#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -58,12 +62,15 @@ protected:
     // every turn of its frame timer (40 ms), and a frame of the venue costs more than that in a program built
     // with the sanitizers, whose GUI thread then never rests: the step waits for the plan on the screen, not
     // for the program to rest.
-    void openPlan(const std::function<void(KestraneDocument &)> &fill)
+    void openPlan(const std::function<void(KestraneDocument &)> &fill) { openPlan(fill, {}); }
+    // The same with the printing system that answers on that socket; with none, no printing system answers
+    // and a print goes to a PDF file in the home folder.
+    void openPlan(const std::function<void(KestraneDocument &)> &fill, const std::string &printingSystem)
     {
         const std::string path = shows.file("plan.ksshow");
         writeShow(path, fill);
-        // No printing system answers: a print goes to a PDF file in the home folder.
-        start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
+        start({path}, {"CUPS_SERVER=" +
+                       (printingSystem.empty() ? runtime.file("no-printing-system") : printingSystem)});
         ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
         ASSERT_TRUE(click(kPlanTabX, kTabStripY));
         const QRect around(geometry["X"] + kPlanX - 50, geometry["Y"] + kPlanY - 50, 100, 100);
@@ -380,6 +387,203 @@ TEST_F(PlanAndTabsProgramOnScreen, APlanTooWideToPrintAtItsScaleIsRefusedAndNoth
     };
     EXPECT_FALSE(within(3s, written)) << "a file was printed";
     EXPECT_EQ(visibleNamed("Printed"), 0) << "a print was reported";
+}
+
+// A DXF drawing of a 3 m square, its corners 0.5 m and 3.5 m from the origin, and a short line 7.5 m out,
+// 1 m up, in metres.
+std::string SquareDxf()
+{
+    return "0\nSECTION\n2\nENTITIES\n"
+           "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0.5\n20\n0.5\n10\n3.5\n20\n0.5\n10\n3.5\n20\n3.5\n"
+           "10\n0.5\n20\n3.5\n"
+           "0\nLINE\n8\n0\n10\n7.5\n20\n1.0\n30\n0\n11\n7.7\n21\n1.0\n31\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+// The pages of a PDF file, as pdfinfo counts them; -1 when it reads none.
+int PdfPages(const std::string &file)
+{
+    const Ran info = run("pdfinfo '" + file + "' 2>/dev/null");
+    const std::size_t at = info.out.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.out.c_str() + at + 6);
+}
+
+// The plan of a 3 m square imported from a DXF file at its plot scale of 1:25, and a short line that makes
+// the plan two pages wide on every paper here, printed with File, Print on a print queue of the
+// test's own (A4, whose printer prints nothing within 18 pt of the sides and 36 pt of the top and foot) and
+// into a PDF file chosen in File, Print Setup...: upright with no margins, across with margins of 3 mm
+// (inside the queue's edge) and upright with margins of 40 mm at the top, 30 at the left, 15 at the right and
+// 20 at the foot, typed in File, Page Setup.... On every page 1, read from the spooled job and from the file,
+// the square measures 120 mm across and down, and the page's frame runs from the top-left corner of what the
+// margins and the queue's edge leave of the paper to its bottom; each printout has the two pages Print
+// Preview shows. The plan printed 108.5 x 102.4 mm on the queue and 119.8 x 118.6 mm into the file, its
+// frame ending above the margin, stretched by one pixel size across and another down into a body that a
+// footer band printed with nothing, and the queue's edge, made smaller than the tile counted.
+TEST_F(PlanAndTabsProgramOnScreen, ASquareAtOneToTwentyFivePrints120MillimetresOnAQueueAndIntoAFile)
+{
+    ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
+    PrintQueue queue("A4");
+    ASSERT_TRUE(queue.Ready()) << queue.Log();
+    WriteFile(shows.file("square.dxf"), SquareDxf());
+    openPlan(
+        [&](KestraneDocument &show) {
+            // Imported about the plan's reference point at the origin, where its pages start, the drawing
+            // keeps its own coordinates: the square lies on the first page (the import centres a drawing on
+            // the origin where no reference point is set).
+            show.Drawing()->SetReferencePoint({});
+            ASSERT_EQ(ImportDxf(*show.Drawing(), shows.file("square.dxf"),
+                                static_cast<DWORD>(DrawingUnits::Meters)),
+                      S_OK);
+            show.Drawing()->ClearReferencePoint();
+            show.Drawing()->SetScale(DrawingScale::OfKind(6));
+        },
+        queue.Server());
+    if (HasFatalFailure())
+        return;
+
+    // File, Print Preview (five up from the menu's foot) shows two pages: Next, the second button of its tool
+    // bar, brings another page once, and nothing after.
+    ASSERT_TRUE(fileWindow("Up Up Up Up Up", "Print Preview")) << ReadFile(bootLog());
+    const QRect preview = windowRect("Print Preview");
+    const QRect pages = preview.adjusted(0, 40, 0, 0);
+    const auto toolButton = [&](int index) {
+        return run("xdotool mousemove " + std::to_string(preview.left() + 44 + 84 * index) + " " +
+                   std::to_string(preview.top() + 15) + " click 1")
+            .ok;
+    };
+    ASSERT_TRUE(within(20s, [&] { return screen().copy(pages) != QImage(); }));
+    settle();
+    picture("plan-print-preview-square");
+    int previewPages = 1;
+    for (int next = 0; next < 2; ++next)
+    {
+        const QImage before = screen().copy(pages);
+        ASSERT_TRUE(toolButton(1));
+        settle();
+        if (within(next == 0 ? 10s : 1500ms, [&] { return screen().copy(pages) != before; }))
+            ++previewPages;
+    }
+    EXPECT_EQ(previewPages, 2) << "the pages Print Preview shows";
+    ASSERT_TRUE(toolButton(4));
+    ASSERT_TRUE(within(20s, [] { return !windowShows("Print Preview", 1); }));
+    settle();
+
+    // Page Setup's orientation clicked (Portrait and Landscape 29 pixels from the dialog's left, 174 and 200
+    // down), and its margins from the top one on, the next stop, each typed in millimetres; left with Return.
+    const auto pageSetup = [&](bool across, const std::vector<const char *> &margins) {
+        if (!fileWindow("Up Up Up", "Page Setup"))
+            return false;
+        const QRect dialog = windowRect("Page Setup");
+        if (!run("xdotool mousemove " + std::to_string(dialog.left() + 29) + " " +
+                 std::to_string(dialog.top() + (across ? 200 : 174)) + " click 1")
+                 .ok ||
+            !focusedKey("Tab"))
+            return false;
+        for (const char *margin : margins)
+            if (!typeChecked(margin) || !focusedKey("Tab"))
+                return false;
+        picture(std::string("plan-print-page-setup-") + (across ? "across" : "upright"));
+        return keysUntilGone("Page Setup", "Return");
+    };
+    // File, Print (six up).
+    const auto print = [&] {
+        return clickMenu(kFileTitle) && key("Up Up Up Up Up Up") && chooseUntilMenusGone("Return");
+    };
+    struct Printed
+    {
+        const char *where;
+        std::string document;
+        // The paper, and the part of it the page's tile lies on, in millimetres: left, top, right, bottom.
+        QSizeF paper;
+        QRectF tile;
+    };
+    std::vector<Printed> printed;
+    const auto printOnTheQueue = [&](Printed p) {
+        const std::size_t before = queue.Jobs().size();
+        ASSERT_TRUE(print()) << p.where;
+        ASSERT_TRUE(queue.WaitForJobs(before + 1)) << p.where << "\n" << queue.Log() << ReadFile(bootLog());
+        p.document = queue.Jobs().back().document;
+        printed.push_back(p);
+    };
+    // The queue's edge, as its printer's context gives it: 6.35 mm at the sides, 12.7 at the top and foot,
+    // the paper upright or across alike (Qt does not turn the printer description's edge with the paper).
+    printOnTheQueue({"the queue, upright, no margins",
+                     {},
+                     {210, 297},
+                     QRectF(QPointF(6.35, 12.7), QPointF(203.65, 284.3))});
+    ASSERT_TRUE(pageSetup(true, {"3", "3", "3", "3"})) << ReadFile(bootLog());
+    printOnTheQueue({"the queue, across, margins inside its edge",
+                     {},
+                     {297, 210},
+                     QRectF(QPointF(6.35, 12.7), QPointF(290.65, 197.3))});
+    ASSERT_TRUE(pageSetup(false, {"40", "30", "15", "20"}));
+    printOnTheQueue({"the queue, upright, margins past its edge",
+                     {},
+                     {210, 297},
+                     QRectF(QPointF(30, 40), QPointF(195, 277))});
+
+    // File, Print Setup... (four up): the file, the last of its printers, under the name the dialog proposes.
+    ASSERT_TRUE(fileWindow("Up Up Up Up", "Print Setup"));
+    ASSERT_TRUE(focusedKey("End"));
+    ASSERT_TRUE(keysUntilGone("Print Setup", "Return"));
+    const std::size_t jobs = queue.Jobs().size();
+    // Into the file, Return again only while the box naming the file has not come.
+    ASSERT_TRUE(clickMenu(kFileTitle) && key("Up Up Up Up Up Up") &&
+                sendUntil([] { return visibleNamed("Printed") > 0; },
+                          [&] {
+                              settle();
+                              return key("Return");
+                          }))
+        << ReadFile(bootLog());
+    ASSERT_TRUE(keysUntilGone("Printed", "Return"));
+    std::string file;
+    for (const auto &entry : std::filesystem::directory_iterator(runtime.path()))
+        if (entry.path().extension() == ".pdf")
+            file = entry.path().string();
+    ASSERT_FALSE(file.empty());
+    printed.push_back(
+        {"the file, upright, margins", file, {210, 297}, QRectF(QPointF(30, 40), QPointF(195, 277))});
+    EXPECT_EQ(queue.Jobs().size(), jobs) << "the file's print went to the queue";
+
+    constexpr int kDotsPerInch = 200;
+    const auto pixels = [](double millimetres) {
+        return static_cast<int>(millimetres * kDotsPerInch / 25.4);
+    };
+    const auto millimetres = [](double pixels) { return pixels * 25.4 / kDotsPerInch; };
+    for (const Printed &p : printed)
+    {
+        // The document is whole once it reads.
+        EXPECT_TRUE(within(20s, [&] { return PdfPages(p.document) == previewPages; }))
+            << p.where << ": " << PdfPages(p.document) << " pages";
+        const std::string prefix = runtime.file(std::string("page-") + std::to_string(&p - printed.data()));
+        // Lines a device pixel wide stay whole pixels of their colour, not a faint tint.
+        run("pdftoppm -aaVector no -r " + std::to_string(kDotsPerInch) + " -f 1 -l 1 -singlefile -png '" +
+            p.document + "' '" + prefix + "'");
+        const QImage page(QString::fromStdString(prefix + ".png"));
+        ASSERT_FALSE(page.isNull()) << p.where;
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        page.save(QString(KESTRANE_ARTIFACT_DIR) + "/plan-printed-square-" +
+                  QString::number(&p - printed.data()) + ".png");
+        EXPECT_NEAR(millimetres(page.width()), p.paper.width(), 1.0) << p.where << ": the paper";
+        EXPECT_NEAR(millimetres(page.height()), p.paper.height(), 1.0) << p.where << ": the paper";
+        // Across and down through the square's middle, 80 mm (2 m at 1:25) from the tile's left and foot: the
+        // frame's edge, the square's two sides and the frame's other edge.
+        const std::vector<double> across =
+            DarkRuns(page, QPoint(0, pixels(p.tile.bottom() - 80)), QPoint(1, 0), page.width(), 200);
+        const std::vector<double> down =
+            DarkRuns(page, QPoint(pixels(p.tile.left() + 80), 0), QPoint(0, 1), page.height(), 200);
+        ASSERT_EQ(across.size(), 4u) << p.where;
+        ASSERT_EQ(down.size(), 4u) << p.where;
+        EXPECT_NEAR(millimetres(across[2] - across[1]), 120.0, 0.5) << p.where << ": the square across";
+        EXPECT_NEAR(millimetres(down[2] - down[1]), 120.0, 0.5) << p.where << ": the square down";
+        EXPECT_NEAR(millimetres(across[0]), p.tile.left(), 0.5) << p.where << ": the frame's left edge";
+        EXPECT_NEAR(millimetres(across[3]), p.tile.right(), 0.5) << p.where << ": the frame's right edge";
+        EXPECT_NEAR(millimetres(down[0]), p.tile.top(), 0.5) << p.where << ": the frame's top edge";
+        EXPECT_NEAR(millimetres(down[3]), p.tile.bottom(), 0.5) << p.where << ": the frame's bottom edge";
+    }
+    EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
 } // namespace plan_and_tabs

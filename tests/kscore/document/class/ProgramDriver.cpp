@@ -496,6 +496,22 @@ bool ProgramOnScreen::fileCommand(int downSteps)
     return key(keys + "Return");
 }
 
+bool ProgramOnScreen::fileWindow(const std::string &keys, const std::string &title)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!clickMenu(kFileTitle) || !key(keys + " Return"))
+            return false;
+        if (windowShows(title, 200))
+        {
+            focusWindow(title);
+            return settle();
+        }
+        closeMenus();
+    }
+    return false;
+}
+
 bool ProgramOnScreen::macroCommand(int downSteps)
 {
     if (!clickMenu(kToolsTitle))

@@ -194,6 +194,9 @@ protected:
 
     // File, and the entry that many steps down the menu.
     bool fileCommand(int downSteps);
+    // File, the keys that choose an entry (Return follows them), until the window of that title shows, at
+    // most three times; the window is given the keyboard.
+    bool fileWindow(const std::string &keys, const std::string &title);
     // Tools, Macros, and the entry that many steps down its submenu (0 Stop Recording, 1 Message...).
     bool macroCommand(int downSteps);
     // File, and the entry that many steps down the menu, whose file dialog takes the path: typed into its
