@@ -163,6 +163,25 @@ ORX::String CauseOf(const XORX &error)
     return cause;
 }
 
+// The first type of each of the ids among the types, found in one pass along them: a show's types are a
+// copy of a library of up to tens of thousands of types.
+std::map<GUID, COMPtr<IFixtureClass>> FirstTypesOfIds(IContainer *types, const std::set<GUID> &ids)
+{
+    std::map<GUID, COMPtr<IFixtureClass>> found;
+    DWORD held = 0;
+    if (types && !ids.empty())
+        types->GetCount(&held);
+    for (DWORD i = 0; i < held && found.size() < ids.size(); ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        const GUID *id = nullptr;
+        if (SUCCEEDED(types->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
+            SUCCEEDED(type->GetIdPtr(&id)) && id && ids.count(*id))
+            found.try_emplace(*id, type);
+    }
+    return found;
+}
+
 const FixtureAttributes *TableOf(IFixtureClass *type)
 {
     FixtureAttributes *table = nullptr;
@@ -265,23 +284,20 @@ HRESULT KestraneDocument::writeRecordedLayouts(IStorage *storage, ShowWrite purp
     // (the first channel's recorded copy, else the library's type, else the lights' own), which the reader
     // finds; in the comparison, whose "LightLibrary" holds none of the library's types, the recorded copy,
     // else the type itself.
+    // Only an id whose lights follow more than one table is looked for: where they all follow one, that is
+    // the table "LightLibrary" holds for the id.
+    std::set<GUID> mixed;
+    for (const auto &[id, channels] : byId)
+        if (std::any_of(channels.begin(), channels.end(), [&](const Channel *channel) {
+                return !Channel::SameLayout(TableOf(channel->LayoutType()), TableOf(channels.front()->LayoutType()));
+            }))
+            mixed.insert(id);
     std::map<GUID, COMPtr<IFixtureClass>> stored = map.RecordedTypes();
-    COMPtr<IContainer> storedTypes;
-    if (file && !byId.empty())
+    if (file && !mixed.empty())
     {
-        stored.clear();
-        storedTypes = storedFixtureTypes();
-        DWORD held = 0;
-        if (storedTypes)
-            storedTypes->GetCount(&held);
-        for (DWORD i = 0; i < held && stored.size() < byId.size(); ++i)
-        {
-            COMPtr<IFixtureClass> type;
-            const GUID *id = nullptr;
-            if (SUCCEEDED(storedTypes->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
-                SUCCEEDED(type->GetIdPtr(&id)) && id && byId.count(*id))
-                stored.try_emplace(*id, type);
-        }
+        const std::map<GUID, COMPtr<IFixtureClass>> held = FirstTypesOfIds(storedFixtureTypes().get(), mixed);
+        for (const auto &[id, type] : held)
+            stored[id] = type;
     }
     COMPtr<IContainer> tables;
     CreateContainer(tables.put());
@@ -305,7 +321,7 @@ HRESULT KestraneDocument::writeRecordedLayouts(IStorage *storage, ShowWrite purp
             return Channel::SameLayout(TableOf(channel->LayoutType()), storedTable);
         };
         // An id whose lights all follow the stored type needs no entry: the reader takes that type.
-        if (std::all_of(channels.begin(), channels.end(), followsStored))
+        if (!mixed.count(id) || std::all_of(channels.begin(), channels.end(), followsStored))
             continue;
         const std::size_t first = written.size();
         for (const Channel *channel : channels)
@@ -768,41 +784,41 @@ void KestraneDocument::readRecordedLayouts(IStorage *storage, IContainer *showTy
         Check(context->ReadUInt32(&count));
         if (count > kMaxChannels * 4)
             throw XORX(STG_E_DOCFILECORRUPT, nullptr);
-        // The show's stored type of an id, of "LightLibrary".
-        const auto storedType = [&](const GUID &id) -> COMPtr<IFixtureClass> {
-            DWORD held = 0;
-            if (showTypes)
-                showTypes->GetCount(&held);
-            for (DWORD i = 0; i < held; ++i)
-            {
-                COMPtr<IFixtureClass> type;
-                const GUID *own = nullptr;
-                if (SUCCEEDED(showTypes->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
-                    SUCCEEDED(type->GetIdPtr(&own)) && own && *own == id)
-                    return type;
-            }
-            return {};
-        };
-        record.held = true;
-        for (DWORD i = 0; i < count; ++i)
+        struct Read
         {
             DWORD key = 0;
             ChannelMap::LayoutRecordEntry entry;
             DWORD table = 0;
-            Check(context->ReadUInt32(&key));
-            Check(context->ReadUInt32(&entry.byteSize));
-            Check(context->ReadBytes(&entry.id, sizeof entry.id));
-            Check(context->ReadUInt32(&table));
-            if (table == kStoredTypeTable)
-                entry.table = storedType(entry.id);
+        };
+        std::vector<Read> entries(count);
+        std::set<GUID> ids;
+        for (Read &read : entries)
+        {
+            Check(context->ReadUInt32(&read.key));
+            Check(context->ReadUInt32(&read.entry.byteSize));
+            Check(context->ReadBytes(&read.entry.id, sizeof read.entry.id));
+            Check(context->ReadUInt32(&read.table));
+            ids.insert(read.entry.id);
+        }
+        // The show's stored types of the ids, of "LightLibrary".
+        const std::map<GUID, COMPtr<IFixtureClass>> stored = FirstTypesOfIds(showTypes, ids);
+        record.held = true;
+        record.named = ids;
+        for (Read &read : entries)
+        {
+            if (read.table == kStoredTypeTable)
+            {
+                const auto found = stored.find(read.entry.id);
+                if (found != stored.end())
+                    read.entry.table = found->second;
+            }
             else
-                tables->GetItemAs(table - 1, IFixtureClass::iid, entry.table.putVoid());
+                tables->GetItemAs(read.table - 1, IFixtureClass::iid, read.entry.table.putVoid());
             // A channel of an entry without its table is told from its block, as without the record.
-            record.named.insert(entry.id);
-            if (entry.table)
-                record.byKey.emplace(key, std::move(entry));
+            if (read.entry.table)
+                record.byKey.emplace(read.key, std::move(read.entry));
             else
-                WriteDiagnosticLine("KestraneDocument::Read: the recorded layout of the channel of key ", key,
+                WriteDiagnosticLine("KestraneDocument::Read: the recorded layout of the channel of key ", read.key,
                                     " names a table the file does not hold");
         }
     }
