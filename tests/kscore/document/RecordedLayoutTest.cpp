@@ -604,3 +604,108 @@ TEST_F(PlacedBeforeAndAfterTest, WithoutTheRecordTheFileReadsAsItAlwaysDid)
     CloseShow(show);
     showClass->libraryTypes.reset();
 }
+
+// A light of either table deleted and brought back by Undo keeps the table its values were recorded with,
+// in the show and in its file.
+TEST_F(PlacedBeforeAndAfterTest, ADeletedLightBroughtBackByUndoKeepsItsTable)
+{
+    const Case &c = kPlacedBeforeAndAfter[0];
+    const std::vector<Table> tables{c.before, c.after};
+    const std::string path = folder.file("undo.ksshow");
+    GUID id{};
+    {
+        const COMPtr<FixtureClass> type = TypeOf(c.before);
+        id = type->Guid();
+        UseLibrary(type.get());
+        KestraneDocument *show = NewShow();
+        ASSERT_TRUE(show);
+        AddCue(show);
+        RecordValues(show, AddLight(show, type.get(), kFirst), c.before);
+        show->ChangeFixtureTypesInPlace([&] { SetTypeTable(*type.get(), c.after); });
+        RecordValues(show, AddLight(show, type.get(), kSecond), c.after);
+        COMPtr<IUndoHistory> history;
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        for (const DWORD position : {0u, 1u})
+        {
+            const std::string where = "light " + std::to_string(position + 1) + " deleted and brought back";
+            ASSERT_EQ(show->RemoveCompartmentFixtures({position}), S_OK) << where;
+            ASSERT_EQ(LightChannels(*show).size(), 1u) << where;
+            ASSERT_EQ(history->Undo(), S_OK) << where;
+            Expect(show, tables, c.after, where);
+        }
+        ASSERT_EQ(Save(show, path), S_OK);
+        CloseShow(show);
+        showClass->libraryTypes.reset();
+    }
+    ASSERT_NO_FATAL_FAILURE(Reopen(path, id, &c.after, tables, c.after, "saved and reopened", false));
+}
+
+// Lights of both tables sharing a channel follow the table of the channel's block (the first light's, its
+// values recorded with the older one): both send its values at their own addresses, in the show and from
+// its file. Split again, the channel and its values stay with the last light on it (the one placed after
+// the change), still laid out by the older table; the first light has a channel of its own, laid out by the
+// type as it is now and holding nothing yet; so in the show and from its file.
+TEST_F(PlacedBeforeAndAfterTest, LightsOfBothTablesSharedAndSplitKeepTheTablesOfTheirBlocks)
+{
+    const Case &c = kPlacedBeforeAndAfter[0];
+    const std::string path = folder.file("share.ksshow");
+    const COMPtr<FixtureClass> type = TypeOf(c.before);
+    UseLibrary(type.get());
+    KestraneDocument *show = nullptr;
+    const auto make = [&] {
+        SetTypeTable(*type.get(), c.before);
+        show = NewShow();
+        ASSERT_TRUE(show);
+        AddCue(show);
+        RecordValues(show, AddLight(show, type.get(), kFirst), c.before);
+        show->ChangeFixtureTypesInPlace([&] { SetTypeTable(*type.get(), c.after); });
+        RecordValues(show, AddLight(show, type.get(), kSecond), c.after);
+    };
+    const auto both = [&] {
+        COMPtr<IContainer> lights;
+        CreateContainer(lights.put());
+        IContainer *all = show->GetCompartments();
+        for (DWORD i = 0; i < 2; ++i)
+        {
+            COMPtr<IUnknown> light;
+            all->GetItem(i, light.put());
+            lights->Append(light.get());
+        }
+        return lights;
+    };
+    const auto expect = [&](bool shared, const std::string &where) {
+        const std::vector<DWORD> channels = LightChannels(*show);
+        ASSERT_EQ(channels.size(), 2u) << where;
+        ASSERT_EQ(channels[0] == channels[1], shared) << where;
+        ExpectValues(show, channels[1], c.before, c.after, where);
+        if (!shared)
+        {
+            EXPECT_TRUE(show->GetChannelMap()->HasAttribute(MakeAttributeKey(channels[0], kColour))) << where;
+            EXPECT_FALSE(show->GetChannelMap()->HasAttribute(MakeAttributeKey(channels[0], kAttributeTilt)))
+                << where;
+        }
+        ExpectOutput(show,
+                     {{kFirst, Sent(shared ? c.before : Table{}, c.after)}, {kSecond, Sent(c.before, c.after)}},
+                     where);
+    };
+    const auto reopen = [&] {
+        ASSERT_EQ(Save(show, path), S_OK);
+        CloseShow(show);
+        show = OpenShow(path);
+        ASSERT_TRUE(show);
+    };
+    ASSERT_NO_FATAL_FAILURE(make());
+    ASSERT_EQ(show->PatchFixtures(both().get()), S_OK);
+    expect(true, "shared");
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    expect(true, "shared, saved and reopened");
+    CloseShow(show);
+
+    ASSERT_NO_FATAL_FAILURE(make());
+    ASSERT_EQ(show->PatchFixtures(both().get()), S_OK);
+    ASSERT_EQ(show->UnpatchFixtures(both().get()), S_OK);
+    expect(false, "split");
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    expect(false, "split, saved and reopened");
+    CloseShow(show);
+}
