@@ -5,7 +5,8 @@
 // manager's part, the plan's drawing, the hot keys, the cue palette), "LightLibrary" (u32 0, the global
 // fixture library's types and any type the show's lights use that the library no longer holds),
 // "ShowSettings" (u32 1, seven texts, two switches), "ToDo" (u32 1, the to-do list) and "RecordedLayouts"
-// (below). A file without "ToDo" has an empty to-do list; one without "ShowSettings" keeps the show's defaults.
+// (below). A file without "ToDo" has an empty to-do list; one without "ShowSettings" keeps the show's
+// defaults.
 //
 // "RecordedLayouts" names the attribute table each channel's value block follows where the lights of one
 // fixture type id follow more than one table (lights placed before and after the type changed its
@@ -289,7 +290,8 @@ HRESULT KestraneDocument::writeRecordedLayouts(IStorage *storage, ShowWrite purp
     std::set<GUID> mixed;
     for (const auto &[id, channels] : byId)
         if (std::any_of(channels.begin(), channels.end(), [&](const Channel *channel) {
-                return !Channel::SameLayout(TableOf(channel->LayoutType()), TableOf(channels.front()->LayoutType()));
+                return !Channel::SameLayout(TableOf(channel->LayoutType()),
+                                            TableOf(channels.front()->LayoutType()));
             }))
             mixed.insert(id);
     std::map<GUID, COMPtr<IFixtureClass>> stored = map.RecordedTypes();
@@ -335,9 +337,10 @@ HRESULT KestraneDocument::writeRecordedLayouts(IStorage *storage, ShowWrite purp
                 else
                 {
                     // One table of each layout of the id.
-                    const auto same = std::find_if(written.begin() + first, written.end(), [&](IFixtureClass *t) {
-                        return Channel::SameLayout(TableOf(t), TableOf(layout));
-                    });
+                    const auto same =
+                        std::find_if(written.begin() + first, written.end(), [&](IFixtureClass *t) {
+                            return Channel::SameLayout(TableOf(t), TableOf(layout));
+                        });
                     if (same == written.end())
                     {
                         written.push_back(layout);
@@ -818,8 +821,8 @@ void KestraneDocument::readRecordedLayouts(IStorage *storage, IContainer *showTy
             if (read.entry.table)
                 record.byKey.emplace(read.key, std::move(read.entry));
             else
-                WriteDiagnosticLine("KestraneDocument::Read: the recorded layout of the channel of key ", read.key,
-                                    " names a table the file does not hold");
+                WriteDiagnosticLine("KestraneDocument::Read: the recorded layout of the channel of key ",
+                                    read.key, " names a table the file does not hold");
         }
     }
     mEngine->Channels().SetLayoutRecord(std::move(record));

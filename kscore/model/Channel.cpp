@@ -243,7 +243,8 @@ void Channel::takeRecordedCopy(bool hasIndices)
         // The file names the table: the entry of this channel, or, for an id whose lights all follow one
         // table, the show's stored type of the id.
         const auto entry = record.byKey.find(mDefn.key);
-        if (entry != record.byKey.end() && entry->second.id == *id && entry->second.byteSize == mDefn.byteSize)
+        if (entry != record.byKey.end() && entry->second.id == *id &&
+            entry->second.byteSize == mDefn.byteSize)
             table = entry->second.table.get();
         else if (entry == record.byKey.end() && !record.named.count(*id))
             table = copy ? copy : mType.get();
@@ -263,7 +264,8 @@ void Channel::takeRecordedCopy(bool hasIndices)
         if (copyFits && typeFits)
             why = "fits both the show's copy of its type and the type as it is now; laid out by the copy";
         else if (!copyFits && !typeFits)
-            why = "fits no table the show or the library holds for its type; laid out by the type as it is now";
+            why =
+                "fits no table the show or the library holds for its type; laid out by the type as it is now";
     }
     if (why)
     {
@@ -272,7 +274,8 @@ void Channel::takeRecordedCopy(bool hasIndices)
         ORX::String typeName;
         mType->GetName(&typeName);
         WriteDiagnosticLine("Channel ", mDefn.channelIndex + 1, " (light \"", light.narrow(), "\", ",
-                            typeName.narrow(), "): the attribute table its values were recorded with cannot "
+                            typeName.narrow(),
+                            "): the attribute table its values were recorded with cannot "
                             "be known from the file; its block of ",
                             mDefn.byteSize, " bytes and ", mAttributeIndices.size(), " attributes ", why);
     }

@@ -19,12 +19,12 @@
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/SceneData.h"
 #include "kscore/reports/exchange/StrandLibrary.h"
-#include "zaf/client/ZAFFileStorageDocument.h"
 #include "tests/common/PublishedBootLog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/model/FixtureTypeTables.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -431,8 +431,8 @@ protected:
 
     // Opens the show with a library of the type of that table (none: a library without the type), expects
     // each light's values, and saves it when asked; the show is closed and the library let go.
-    void Reopen(const std::string &path, const GUID &id, const Table *library, const std::vector<Table> &tables,
-                const Table &now, const std::string &where, bool save)
+    void Reopen(const std::string &path, const GUID &id, const Table *library,
+                const std::vector<Table> &tables, const Table &now, const std::string &where, bool save)
     {
         ASSERT_EQ(FindFixtureClassById(id), nullptr) << where << ": a type of the id outlived its show";
         {
@@ -491,8 +491,8 @@ TEST_F(PlacedBeforeAndAfterTest, EachLightKeepsTheTableItWasRecordedWithThroughE
                                        name + ", the library holding the table the show stores", true));
         ASSERT_NO_FATAL_FAILURE(
             Reopen(path, id, &c.after, tables, c.after, name + ", then under the newer library", true));
-        ASSERT_NO_FATAL_FAILURE(Reopen(path, id, nullptr, tables, c.before, name + ", a library without the type",
-                                       true));
+        ASSERT_NO_FATAL_FAILURE(
+            Reopen(path, id, nullptr, tables, c.before, name + ", a library without the type", true));
         ASSERT_NO_FATAL_FAILURE(
             Reopen(path, id, &c.after, tables, c.after, name + ", then under the newer library", true));
         ASSERT_NO_FATAL_FAILURE(
@@ -522,7 +522,8 @@ TEST_F(PlacedBeforeAndAfterTest, ATypeChangedTwiceInPlaceKeepsEachOfItsThreeTabl
     for (int round = 1; round <= 2; ++round)
         ASSERT_NO_FATAL_FAILURE(Reopen(path, id, &tables[2], tables, tables[2],
                                        "saved and reopened " + std::to_string(round), true));
-    ASSERT_NO_FATAL_FAILURE(Reopen(path, id, nullptr, tables, tables[0], "a library without the type", false));
+    ASSERT_NO_FATAL_FAILURE(
+        Reopen(path, id, nullptr, tables, tables[0], "a library without the type", false));
     EXPECT_EQ(Unknown(log), std::vector<std::string>());
 }
 
@@ -684,9 +685,9 @@ TEST_F(PlacedBeforeAndAfterTest, LightsOfBothTablesSharedAndSplitKeepTheTablesOf
             EXPECT_FALSE(show->GetChannelMap()->HasAttribute(MakeAttributeKey(channels[0], kAttributeTilt)))
                 << where;
         }
-        ExpectOutput(show,
-                     {{kFirst, Sent(shared ? c.before : Table{}, c.after)}, {kSecond, Sent(c.before, c.after)}},
-                     where);
+        ExpectOutput(
+            show, {{kFirst, Sent(shared ? c.before : Table{}, c.after)}, {kSecond, Sent(c.before, c.after)}},
+            where);
     };
     const auto reopen = [&] {
         ASSERT_EQ(Save(show, path), S_OK);

@@ -483,7 +483,6 @@ TEST_F(RecordedLayoutEndToEnd, AShowsRecordedValuesPlayAtTheirAttributesAddresse
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
-
 // A show holding lights of one type id placed before and after the type changed, for each of four changes:
 // a same-width trade (Tilt gone, Colour added), a widen with a narrow (Pan from 16 to 8 bits, Tilt from 8 to
 // 16), a gain between two and a loss between two. The show was made as the program makes it (the first
@@ -509,16 +508,20 @@ protected:
         Table after;
     };
     const std::vector<Change> changes{
-        {"H3 Trade", MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405071}"),
+        {"H3 Trade",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405071}"),
          {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}},
          {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kColour, kImpl8, 3}}},
-        {"H3 Widen", MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405072}"),
+        {"H3 Widen",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405072}"),
          {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}},
          {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl8, 1}, {kAttributeTilt, kImpl16, 2}}},
-        {"H3 Gain", MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405073}"),
+        {"H3 Gain",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405073}"),
          {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}},
          {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}}},
-        {"H3 Loss", MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405074}"),
+        {"H3 Loss",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405074}"),
          {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
          {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}}},
     };
@@ -564,11 +567,13 @@ protected:
             for (std::size_t k = 0; k < made.size(); ++k)
             {
                 FixtureClass *type = types[k].get();
-                ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, type, {{double(k), 0.0}}, ORX::String("Before"), 0),
-                          S_OK);
+                ASSERT_EQ(
+                    show.AddFixtures(kNoIndex, false, 1, type, {{double(k), 0.0}}, ORX::String("Before"), 0),
+                    S_OK);
                 show.ChangeFixtureTypesInPlace([&] { SetTypeTable(*type, made[k].after); });
-                ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, type, {{double(k), 1.0}}, ORX::String("After"), 0),
-                          S_OK);
+                ASSERT_EQ(
+                    show.AddFixtures(kNoIndex, false, 1, type, {{double(k), 1.0}}, ORX::String("After"), 0),
+                    S_OK);
                 recorded.push_back(&made[k].before);
                 recorded.push_back(&made[k].after);
             }
@@ -594,10 +599,12 @@ protected:
                     const AttributeDescriptor &d = map->GetAttributeDescriptors()[map->AttributeIndex(key)];
                     const DWORD value = RecordedTableValue(a.type, a.impl);
                     for (DWORD k = 0; k < ImplSize(a.impl); ++k)
-                        ASSERT_EQ(values->SetDataByte(d.mByteOffset + k, static_cast<BYTE>(value >> (8 * k))), S_OK);
+                        ASSERT_EQ(values->SetDataByte(d.mByteOffset + k, static_cast<BYTE>(value >> (8 * k))),
+                                  S_OK);
                 }
-            ASSERT_EQ(show.ExecuteAction(show.CueManagerReference().MakeInsertCueByNumberAction(cue.get()).get()),
-                      S_OK);
+            ASSERT_EQ(
+                show.ExecuteAction(show.CueManagerReference().MakeInsertCueByNumberAction(cue.get()).get()),
+                S_OK);
         });
     }
 
@@ -666,7 +673,8 @@ TEST_F(PlacedBeforeAndAfterEndToEnd, EveryRecordedValuePlaysOnItsOwnAttributesAd
 
     // The library holding the very tables the show stores for its types: each light still by its own.
     ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::Before));
-    EXPECT_EQ(startAndPlay(before), before) << "under the library of the stored tables\n" << ReadFile(bootLog());
+    EXPECT_EQ(startAndPlay(before), before) << "under the library of the stored tables\n"
+                                            << ReadFile(bootLog());
     picture("placed-before-after-stored-tables");
     ASSERT_TRUE(end());
     // A library without the types: the types the show brings give the addresses; saved there.
@@ -683,10 +691,10 @@ TEST_F(PlacedBeforeAndAfterEndToEnd, EveryRecordedValuePlaysOnItsOwnAttributesAd
 }
 
 // The show of the same-width trade; File, Import, Strand Fixtures... changes "H3 Trade" in place a second
-// time (Pan narrowed to 8 bits, a Tilt on its third address): the light placed after the first change now keeps the
-// table it was recorded with as the first light keeps its own, which the show stores in the type's place
-// either way, so only the show's record of its lights' tables has changed. File, Close asks to save; Yes
-// saves, and the show opened again by a new start plays both lights' values on the new addresses.
+// time (Pan narrowed to 8 bits, a Tilt on its third address): the light placed after the first change now
+// keeps the table it was recorded with as the first light keeps its own, which the show stores in the type's
+// place either way, so only the show's record of its lights' tables has changed. File, Close asks to save;
+// Yes saves, and the show opened again by a new start plays both lights' values on the new addresses.
 TEST_F(PlacedBeforeAndAfterEndToEnd, AStrandImportInPlaceThatOnlyTheRecordShowsIsAskedAboutOnClose)
 {
     const Change &trade = changes.front();
