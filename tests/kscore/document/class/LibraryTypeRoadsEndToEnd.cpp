@@ -558,24 +558,41 @@ protected:
     // and recorded by the new one; every light at full in Q1 with the values of its table.
     void writeMixedShow(const std::string &path, const std::vector<Change> &made)
     {
-        std::vector<COMPtr<FixtureClass>> types;
+        std::vector<Placed> placed;
         for (const Change &c : made)
-            types.push_back(FixtureTypeOfTable(c.name, c.before, &c.id));
+            placed.push_back({c.name, c.id, {c.before, c.after}});
+        writePlacedShow(path, placed);
+    }
+    // A type and the tables it had, one after another, a light placed and recorded under each.
+    struct Placed
+    {
+        const char *name;
+        GUID id;
+        std::vector<Table> tables;
+    };
+    // The show: for each type, a light placed and recorded under its first table, then for each later table
+    // the type changed in place to it and a light placed and recorded under it; the lights patched kSpacing
+    // apart, every light at full in Q1 with the values of its table.
+    void writePlacedShow(const std::string &path, const std::vector<Placed> &made)
+    {
+        std::vector<COMPtr<FixtureClass>> types;
+        for (const Placed &p : made)
+            types.push_back(FixtureTypeOfTable(p.name, p.tables.front(), &p.id));
         COMPtr<SceneCueClass> cueClass(new SceneCueClass);
         writeShow(path, [&](KestraneDocument &show) {
             std::vector<const Table *> recorded;
             for (std::size_t k = 0; k < made.size(); ++k)
             {
                 FixtureClass *type = types[k].get();
-                ASSERT_EQ(
-                    show.AddFixtures(kNoIndex, false, 1, type, {{double(k), 0.0}}, ORX::String("Before"), 0),
-                    S_OK);
-                show.ChangeFixtureTypesInPlace([&] { SetTypeTable(*type, made[k].after); });
-                ASSERT_EQ(
-                    show.AddFixtures(kNoIndex, false, 1, type, {{double(k), 1.0}}, ORX::String("After"), 0),
-                    S_OK);
-                recorded.push_back(&made[k].before);
-                recorded.push_back(&made[k].after);
+                for (std::size_t t = 0; t < made[k].tables.size(); ++t)
+                {
+                    if (t > 0)
+                        show.ChangeFixtureTypesInPlace([&] { SetTypeTable(*type, made[k].tables[t]); });
+                    ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, type, {{double(k), double(t)}},
+                                               ORX::String("Placed"), 0),
+                              S_OK);
+                    recorded.push_back(&made[k].tables[t]);
+                }
             }
             std::vector<DWORD> dmx;
             for (std::size_t light = 0; light < recorded.size(); ++light)
@@ -687,6 +704,45 @@ TEST_F(PlacedBeforeAndAfterEndToEnd, EveryRecordedValuePlaysOnItsOwnAttributesAd
     EXPECT_EQ(startAndPlay(after), after) << "reopened under the newer library\n" << ReadFile(bootLog());
     EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
     picture("placed-before-after-newer-again");
+    ASSERT_TRUE(end());
+}
+
+// A type changed twice in place with the show open, a light placed and recorded under each of its three
+// tables (the second and third of the same size and attribute count): each light's values play on its own
+// attributes' addresses under the newest table, saved and reopened, and under a library without the type.
+TEST_F(PlacedBeforeAndAfterEndToEnd, ATypeChangedTwiceInPlacePlaysEachOfItsThreeTables)
+{
+    const std::vector<Table> tables{
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}},
+        {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}}};
+    const GUID id = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405075}");
+    {
+        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+        {
+            FixtureLibrary library;
+            ASSERT_EQ(library.AddFixtureClass(FixtureTypeOfTable("H3 Twice", tables[2], &id).get()), S_OK);
+            ASSERT_NO_FATAL_FAILURE(
+                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
+        }
+        manager->Shutdown();
+        tstdoc::Application().manager.reset();
+    }
+    ASSERT_NO_FATAL_FAILURE(writePlacedShow(path(), {{"H3 Twice", id, tables}}));
+    const std::vector<BYTE> newest =
+        played({{&tables[0], &tables[2]}, {&tables[1], &tables[2]}, {&tables[2], &tables[2]}});
+    ASSERT_EQ(startAndPlay(newest), newest) << "opened\n" << ReadFile(bootLog());
+    ASSERT_TRUE(recordSaveAndEnd("placed-three-tables-record")) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(startAndPlay(newest), newest) << "saved and reopened\n" << ReadFile(bootLog());
+    picture("placed-three-tables-reopened");
+    ASSERT_TRUE(end());
+    // Without the type in the library, the show's stored type (the first light's table) gives the addresses.
+    ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::None));
+    const std::vector<BYTE> first =
+        played({{&tables[0], &tables[0]}, {&tables[1], &tables[0]}, {&tables[2], &tables[0]}});
+    EXPECT_EQ(startAndPlay(first), first) << "under a library without the type\n" << ReadFile(bootLog());
+    EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
     ASSERT_TRUE(end());
 }
 
