@@ -393,13 +393,14 @@ protected:
     static constexpr DWORD kSecond = 30;
     static constexpr DWORD kThird = 50;
 
-    // A show of the type whose first light is recorded by the first table, then for each later table the
-    // type changed in place to it and a light placed and recorded by it; saved to path.
-    void MakeShow(FixtureClass *type, const std::vector<Table> &tables, const std::string &path)
+    // A new show of the type whose first light is recorded by the first table, then for each later table
+    // the type changed in place to it and a light placed and recorded by it.
+    KestraneDocument *PlaceLights(FixtureClass *type, const std::vector<Table> &tables)
     {
         static constexpr DWORD kAddresses[] = {kFirst, kSecond, kThird};
         KestraneDocument *show = NewShow();
-        ASSERT_TRUE(show);
+        if (!show)
+            return nullptr;
         AddCue(show);
         for (std::size_t i = 0; i < tables.size(); ++i)
         {
@@ -408,6 +409,14 @@ protected:
             const DWORD channel = AddLight(show, type, kAddresses[i]);
             RecordValues(show, channel, tables[i]);
         }
+        return show;
+    }
+
+    // The same show, its lights checked and saved to path.
+    void MakeShow(FixtureClass *type, const std::vector<Table> &tables, const std::string &path)
+    {
+        KestraneDocument *show = PlaceLights(type, tables);
+        ASSERT_TRUE(show);
         ASSERT_NO_FATAL_FAILURE(Expect(show, tables, tables.back(), "as placed"));
         ASSERT_EQ(Save(show, path), S_OK);
         CloseShow(show);
@@ -535,12 +544,8 @@ TEST_F(PlacedBeforeAndAfterTest, AChangeInPlaceThatOnlyTheRecordShowsIsAChangeOf
     const Case &c = kPlacedBeforeAndAfter[0];
     const COMPtr<FixtureClass> type = TypeOf(c.before);
     UseLibrary(type.get());
-    KestraneDocument *show = NewShow();
+    KestraneDocument *show = PlaceLights(type.get(), {c.before, c.after});
     ASSERT_TRUE(show);
-    AddCue(show);
-    RecordValues(show, AddLight(show, type.get(), kFirst), c.before);
-    show->ChangeFixtureTypesInPlace([&] { SetTypeTable(*type.get(), c.after); });
-    RecordValues(show, AddLight(show, type.get(), kSecond), c.after);
     ASSERT_EQ(show->SaveAs(ORX::String(folder.file("asks.ksshow").c_str()), KestraneDocument::kShowFileType,
                            ZAFFileStorageDocument::kSaveAsTakePath, 0),
               S_OK);
@@ -618,12 +623,8 @@ TEST_F(PlacedBeforeAndAfterTest, ADeletedLightBroughtBackByUndoKeepsItsTable)
         const COMPtr<FixtureClass> type = TypeOf(c.before);
         id = type->Guid();
         UseLibrary(type.get());
-        KestraneDocument *show = NewShow();
+        KestraneDocument *show = PlaceLights(type.get(), tables);
         ASSERT_TRUE(show);
-        AddCue(show);
-        RecordValues(show, AddLight(show, type.get(), kFirst), c.before);
-        show->ChangeFixtureTypesInPlace([&] { SetTypeTable(*type.get(), c.after); });
-        RecordValues(show, AddLight(show, type.get(), kSecond), c.after);
         COMPtr<IUndoHistory> history;
         ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
         for (const DWORD position : {0u, 1u})
@@ -655,12 +656,8 @@ TEST_F(PlacedBeforeAndAfterTest, LightsOfBothTablesSharedAndSplitKeepTheTablesOf
     KestraneDocument *show = nullptr;
     const auto make = [&] {
         SetTypeTable(*type.get(), c.before);
-        show = NewShow();
+        show = PlaceLights(type.get(), {c.before, c.after});
         ASSERT_TRUE(show);
-        AddCue(show);
-        RecordValues(show, AddLight(show, type.get(), kFirst), c.before);
-        show->ChangeFixtureTypesInPlace([&] { SetTypeTable(*type.get(), c.after); });
-        RecordValues(show, AddLight(show, type.get(), kSecond), c.after);
     };
     const auto both = [&] {
         COMPtr<IContainer> lights;
