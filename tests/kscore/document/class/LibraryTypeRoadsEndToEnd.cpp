@@ -53,6 +53,22 @@ using namespace program_driver;
 constexpr BYTE kSeventy = 179;
 constexpr GUID kSpotId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405061}");
 
+// A library file of exactly those types at the path, written as the program writes its library (with a
+// document manager of its own for the while).
+void WriteLibraryOfTypes(const std::string &path, const std::vector<COMPtr<FixtureClass>> &types)
+{
+    COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+    KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+    {
+        FixtureLibrary library;
+        for (const COMPtr<FixtureClass> &type : types)
+            ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
+        ASSERT_NO_FATAL_FAILURE(WriteLibraryFile(path, library));
+    }
+    manager->Shutdown();
+    tstdoc::Application().manager.reset();
+}
+
 enum class Road
 {
     CommandLine,
@@ -103,16 +119,7 @@ protected:
     // intensity on the light's third address.
     void writeSpotLibrary()
     {
-        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
-        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-        {
-            FixtureLibrary library;
-            ASSERT_EQ(library.AddFixtureClass(spot(2).get()), S_OK);
-            ASSERT_NO_FATAL_FAILURE(
-                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
-        }
-        manager->Shutdown();
-        tstdoc::Application().manager.reset();
+        WriteLibraryOfTypes(folder.file(KestraneDocumentClass::kLibraryFileName), {spot(2)});
     }
 
     // A show of one light "Lamp" of the old "Spot" (its intensity on the light's first address), patched to
@@ -372,17 +379,9 @@ protected:
     void SetUp() override
     {
         TwoShowsOnScreen::SetUp();
-        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
-        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-        {
-            FixtureLibrary library;
-            ASSERT_EQ(library.AddFixtureClass(typeOf("H3 Mover", kMoverId, after).get()), S_OK);
-            ASSERT_EQ(library.AddFixtureClass(typeOf("H3 Spot", kSpotId, before).get()), S_OK);
-            ASSERT_NO_FATAL_FAILURE(
-                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
-        }
-        manager->Shutdown();
-        tstdoc::Application().manager.reset();
+        ASSERT_NO_FATAL_FAILURE(
+            WriteLibraryOfTypes(folder.file(KestraneDocumentClass::kLibraryFileName),
+                                {typeOf("H3 Mover", kMoverId, after), typeOf("H3 Spot", kSpotId, before)}));
 
         const COMPtr<FixtureClass> mover = typeOf("H3 Mover", kMoverId, before);
         const COMPtr<FixtureClass> spot = typeOf("H3 Spot", kSpotId, before);
@@ -537,21 +536,12 @@ protected:
     // A library file of the changes' types by their tables after (or before) the change, or of none.
     void writeLibrary(const std::string &path, Library which)
     {
-        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
-        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-        {
-            FixtureLibrary library;
-            for (const Change &c : changes)
-            {
-                if (which == Library::None)
-                    break;
-                const Table &table = which == Library::After ? c.after : c.before;
-                ASSERT_EQ(library.AddFixtureClass(FixtureTypeOfTable(c.name, table, &c.id).get()), S_OK);
-            }
-            ASSERT_NO_FATAL_FAILURE(WriteLibraryFile(path, library));
-        }
-        manager->Shutdown();
-        tstdoc::Application().manager.reset();
+        std::vector<COMPtr<FixtureClass>> types;
+        for (const Change &c : changes)
+            if (which != Library::None)
+                types.push_back(
+                    FixtureTypeOfTable(c.name, which == Library::After ? c.after : c.before, &c.id));
+        WriteLibraryOfTypes(path, types);
     }
 
     // The show: for each change, a light recorded by the old table, the type changed in place, a light placed
@@ -717,18 +707,8 @@ TEST_F(PlacedBeforeAndAfterEndToEnd, ATypeChangedTwiceInPlacePlaysEachOfItsThree
         {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
         {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}}};
     const GUID id = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405075}");
-    {
-        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
-        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-        {
-            FixtureLibrary library;
-            ASSERT_EQ(library.AddFixtureClass(FixtureTypeOfTable("H3 Twice", tables[2], &id).get()), S_OK);
-            ASSERT_NO_FATAL_FAILURE(
-                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
-        }
-        manager->Shutdown();
-        tstdoc::Application().manager.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteLibraryOfTypes(folder.file(KestraneDocumentClass::kLibraryFileName),
+                                                {FixtureTypeOfTable("H3 Twice", tables[2], &id)}));
     ASSERT_NO_FATAL_FAILURE(writePlacedShow(path(), {{"H3 Twice", id, tables}}));
     const std::vector<BYTE> newest =
         played({{&tables[0], &tables[2]}, {&tables[1], &tables[2]}, {&tables[2], &tables[2]}});
