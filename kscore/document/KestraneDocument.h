@@ -411,9 +411,18 @@ private:
     // The fixture types "LightLibrary" holds: the library's, and after them each type the lights use that
     // the library lacks (by id); null when no container could be made.
     COMPtr<IContainer> storedFixtureTypes();
+    // "RecordedLayouts": which table each channel's block follows where lights of one type id follow more
+    // than one, with every such table "LightLibrary" does not hold (see KestraneDocumentFile.cpp). The
+    // comparison's names a type's own table by a mark rather than its attributes, as its "LightLibrary"
+    // holds none of the library's types.
+    HRESULT writeRecordedLayouts(IStorage *storage, ShowWrite purpose);
     HRESULT writeShowSettings(IStorage *storage);
     HRESULT writeToDoItems(IStorage *storage);
     void readShow(IStorage *storage);
+    // Gives the channel map the file's "RecordedLayouts" for the read of the channels (none held when the
+    // file has none), its tables found among its own and the show's stored types (showTypes, of
+    // mergeLightLibrary).
+    void readRecordedLayouts(IStorage *storage, IContainer *showTypes);
     // The types of "LightLibrary" that the library lacks join it; answers all the types read, which the
     // reader holds until the lights have found theirs. The library's types are taken first, so that a light
     // of an id the library holds finds the library's type, never the show's copy.

@@ -4,8 +4,22 @@
 // "Protection" and "CuesLocked", "Macros", "ChildDocs"), then "Main" (u32 5, the engine's part, the cue
 // manager's part, the plan's drawing, the hot keys, the cue palette), "LightLibrary" (u32 0, the global
 // fixture library's types and any type the show's lights use that the library no longer holds),
-// "ShowSettings" (u32 1, seven texts, two switches) and "ToDo" (u32 1, the to-do list). A file without "ToDo"
-// has an empty to-do list; one without "ShowSettings" keeps the show's defaults.
+// "ShowSettings" (u32 1, seven texts, two switches), "ToDo" (u32 1, the to-do list) and "RecordedLayouts"
+// (below). A file without "ToDo" has an empty to-do list; one without "ShowSettings" keeps the show's
+// defaults.
+//
+// "RecordedLayouts" names the attribute table each channel's value block follows where the lights of one
+// fixture type id follow more than one table (lights placed before and after the type changed its
+// attributes): u32 version 1, the tables "LightLibrary" does not hold (a container of fixture types), u32
+// N, then N entries of u32 channel key, u32 block size, the 16 bytes of the type's id and u32 table (0: the
+// type "LightLibrary" holds for the id; i: the i-th type of the stream's container). A channel of an id
+// no entry names follows the type "LightLibrary" holds for its id. The stream is the file's only record of
+// which table a block follows; the blocks and "LightLibrary" are written as without it, so that a reader
+// that knows no such stream (the reader opens its streams by name and never looks at one it does not know)
+// reads the file as it always did, and such a program's save, which writes a new file, leaves none behind.
+// An entry whose channel no longer has that key, type id or block size is not taken. A file without the
+// stream leaves each block's table to be told from the block: the show's copy of the type where the block
+// fits it, else the type as it is now; a block neither tells is named in the boot log.
 //
 // A save writes every part or fails: the storage base then commits nothing, so the file on disk stays as
 // it was. A read that meets a newer version or damage anywhere shows the reading error with its cause and
@@ -16,6 +30,8 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/ChannelMap.h"
+#include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/IFixtureClass.h"
@@ -29,6 +45,7 @@
 #include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zaf/interfaces/IStoredChanges.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -39,6 +56,7 @@ constexpr char16_t kMainStream[] = u"Main";
 constexpr char16_t kLightLibraryStream[] = u"LightLibrary";
 constexpr char16_t kShowSettingsStream[] = u"ShowSettings";
 constexpr char16_t kToDoStream[] = u"ToDo";
+constexpr char16_t kRecordedLayoutsStream[] = u"RecordedLayouts";
 // Only in the comparison's storage, never in a file: the show's protection level and cue lock, which the file
 // keeps among the views' layouts in the framework's settings.
 constexpr char16_t kComparedSettingsStream[] = u"ComparedSettings";
@@ -49,6 +67,11 @@ constexpr DWORD kLabelFieldsSince = 5;
 constexpr DWORD kLightLibraryVersion = 0;
 constexpr DWORD kShowSettingsVersion = 1;
 constexpr DWORD kToDoVersion = 1;
+constexpr DWORD kRecordedLayoutsVersion = 1;
+// A "RecordedLayouts" entry's table: the type "LightLibrary" holds for the id.
+constexpr DWORD kStoredTypeTable = 0;
+// Only in the comparison's: the type itself as the library holds it, which the comparison does not write.
+constexpr DWORD kTypeItselfTable = 0xFFFFFFFF;
 // The keys of the show document in the object map of "Main"; the channel map's is ChannelMap::kObjectId.
 constexpr DWORD kDocumentObjectKey = 0x80000000;
 const char kReadError[] = "An Error was encountered while reading the file";
@@ -141,6 +164,33 @@ ORX::String CauseOf(const XORX &error)
     return cause;
 }
 
+// The first type of each of the ids among the types, found in one pass along them: a show's types are a
+// copy of a library of up to tens of thousands of types.
+std::map<GUID, COMPtr<IFixtureClass>> FirstTypesOfIds(IContainer *types, const std::set<GUID> &ids)
+{
+    std::map<GUID, COMPtr<IFixtureClass>> found;
+    DWORD held = 0;
+    if (types && !ids.empty())
+        types->GetCount(&held);
+    for (DWORD i = 0; i < held && found.size() < ids.size(); ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        const GUID *id = nullptr;
+        if (SUCCEEDED(types->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
+            SUCCEEDED(type->GetIdPtr(&id)) && id && ids.count(*id))
+            found.try_emplace(*id, type);
+    }
+    return found;
+}
+
+const FixtureAttributes *TableOf(IFixtureClass *type)
+{
+    FixtureAttributes *table = nullptr;
+    if (!type || FAILED(type->GetAttributeTable(&table)))
+        return nullptr;
+    return table;
+}
+
 } // namespace
 
 bool KestraneDocument::WriteStorage(IStorage *storage)
@@ -209,7 +259,113 @@ bool KestraneDocument::writeShow(IStorage *storage, ShowWrite purpose)
 
     step([&] { return writeShowSettings(storage); });
     step([&] { return writeToDoItems(storage); });
+    step([&] { return writeRecordedLayouts(storage, purpose); });
     return SUCCEEDED(step.Result());
+}
+
+HRESULT KestraneDocument::writeRecordedLayouts(IStorage *storage, ShowWrite purpose)
+{
+    COMPtr<IBinOutStream> stream = CreateStream(storage, kRecordedLayoutsStream);
+    if (!stream)
+        return STG_E_WRITEFAULT;
+    const bool file = purpose == ShowWrite::File;
+    const ChannelMap &map = mEngine->Channels();
+    // The channels of each type id, in offset order.
+    std::map<GUID, std::vector<const Channel *>> byId;
+    for (const auto &channel : map.Channels())
+    {
+        IFixtureClass *type = channel->TableType();
+        const auto *own = dynamic_cast<FixtureClass *>(type);
+        const GUID *id = nullptr;
+        if (channel->CompartmentCount() && type && !(own && own->IsPlaceholder()) &&
+            SUCCEEDED(type->GetIdPtr(&id)) && id)
+            byId[*id].push_back(channel.get());
+    }
+    // The type "LightLibrary" holds for each id: in the file, the first of that id among storedFixtureTypes
+    // (the first channel's recorded copy, else the library's type, else the lights' own), which the reader
+    // finds; in the comparison, whose "LightLibrary" holds none of the library's types, the recorded copy,
+    // else the type itself.
+    // Only an id whose lights follow more than one table is looked for: where they all follow one, that is
+    // the table "LightLibrary" holds for the id.
+    std::set<GUID> mixed;
+    for (const auto &[id, channels] : byId)
+        if (std::any_of(channels.begin(), channels.end(), [&](const Channel *channel) {
+                return !Channel::SameLayout(TableOf(channel->LayoutType()),
+                                            TableOf(channels.front()->LayoutType()));
+            }))
+            mixed.insert(id);
+    std::map<GUID, COMPtr<IFixtureClass>> stored = map.RecordedTypes();
+    if (file && !mixed.empty())
+    {
+        const std::map<GUID, COMPtr<IFixtureClass>> held = FirstTypesOfIds(storedFixtureTypes().get(), mixed);
+        for (const auto &[id, type] : held)
+            stored[id] = type;
+    }
+    COMPtr<IContainer> tables;
+    CreateContainer(tables.put());
+    if (!tables)
+        return E_FAIL;
+    std::vector<IFixtureClass *> written;
+    struct Entry
+    {
+        DWORD key;
+        DWORD byteSize;
+        GUID id;
+        DWORD table;
+    };
+    std::vector<Entry> entries;
+    for (const auto &[id, channels] : byId)
+    {
+        const auto copy = stored.find(id);
+        const FixtureAttributes *storedTable =
+            TableOf(copy != stored.end() ? copy->second.get() : channels.front()->TableType());
+        const auto followsStored = [&](const Channel *channel) {
+            return Channel::SameLayout(TableOf(channel->LayoutType()), storedTable);
+        };
+        // An id whose lights all follow the stored type needs no entry: the reader takes that type.
+        if (!mixed.count(id) || std::all_of(channels.begin(), channels.end(), followsStored))
+            continue;
+        const std::size_t first = written.size();
+        for (const Channel *channel : channels)
+        {
+            DWORD table = kStoredTypeTable;
+            if (!followsStored(channel))
+            {
+                IFixtureClass *layout = channel->LayoutType();
+                if (!file && !channel->RecordedType())
+                    table = kTypeItselfTable;
+                else
+                {
+                    // One table of each layout of the id.
+                    const auto same =
+                        std::find_if(written.begin() + first, written.end(), [&](IFixtureClass *t) {
+                            return Channel::SameLayout(TableOf(t), TableOf(layout));
+                        });
+                    if (same == written.end())
+                    {
+                        written.push_back(layout);
+                        tables->Append(layout);
+                        table = static_cast<DWORD>(written.size());
+                    }
+                    else
+                        table = static_cast<DWORD>(same - written.begin()) + 1;
+                }
+            }
+            entries.push_back({channel->Key(), channel->Definition().byteSize, id, table});
+        }
+    }
+    WriteSteps step;
+    step([&] { return stream->WriteUInt32(kRecordedLayoutsVersion); });
+    step([&] { return WriteContainer(tables.get(), stream.get()); });
+    step([&] { return stream->WriteUInt32(static_cast<DWORD>(entries.size())); });
+    for (const Entry &entry : entries)
+    {
+        step([&] { return stream->WriteUInt32(entry.key); });
+        step([&] { return stream->WriteUInt32(entry.byteSize); });
+        step([&] { return stream->WriteBytes(&entry.id, sizeof entry.id); });
+        step([&] { return stream->WriteUInt32(entry.table); });
+    }
+    return Finish(stream.get(), step.Result());
 }
 
 HRESULT KestraneDocument::writeLightLibrary(IStorage *storage)
@@ -459,12 +615,19 @@ void KestraneDocument::readShow(IStorage *storage)
 
     // A light of a type the library now defines otherwise than the show's copy of it was recorded with that
     // copy: its channel keeps the copy's layout of its values (the library's type gives their DMX offsets).
+    // Where the file names the table a channel's block follows (lights of one id placed under more than one
+    // table), that table is taken.
     struct RecordedCopies
     {
         ChannelMap &map;
-        ~RecordedCopies() { map.SetRecordedCopies({}); }
+        ~RecordedCopies()
+        {
+            map.SetRecordedCopies({});
+            map.SetLayoutRecord({});
+        }
     } copies{mEngine->Channels()};
     copies.map.SetRecordedCopies(recordedCopies(showTypes.get()));
+    readRecordedLayouts(storage, showTypes.get());
     WriteDiagnosticLine("KestraneDocument::Read, About to read engine");
     Check(mEngine->Read(context));
     // The interfaces read are this show's output only while it is the live show.
@@ -606,6 +769,63 @@ std::map<GUID, COMPtr<IFixtureClass>> KestraneDocument::recordedCopies(IContaine
             copies.try_emplace(*id, type);
     }
     return copies;
+}
+
+void KestraneDocument::readRecordedLayouts(IStorage *storage, IContainer *showTypes)
+{
+    ChannelMap::LayoutRecord record;
+    if (HasElement(storage, kRecordedLayoutsStream))
+    {
+        BinInStreamReader context;
+        if (!OpenStream(storage, kRecordedLayoutsStream, context, false))
+            throw XORX(STG_E_DOCFILECORRUPT, nullptr);
+        ReadVersion(context, kRecordedLayoutsVersion);
+        COMPtr<IContainer> tables;
+        CreateContainer(tables.put());
+        Check(tables ? ReadContainer(tables.get(), context.Stream()) : E_FAIL);
+        DWORD count = 0;
+        Check(context->ReadUInt32(&count));
+        if (count > kMaxChannels * 4)
+            throw XORX(STG_E_DOCFILECORRUPT, nullptr);
+        struct Read
+        {
+            DWORD key = 0;
+            ChannelMap::LayoutRecordEntry entry;
+            DWORD table = 0;
+        };
+        std::vector<Read> entries(count);
+        std::set<GUID> ids;
+        for (Read &read : entries)
+        {
+            Check(context->ReadUInt32(&read.key));
+            Check(context->ReadUInt32(&read.entry.byteSize));
+            Check(context->ReadBytes(&read.entry.id, sizeof read.entry.id));
+            Check(context->ReadUInt32(&read.table));
+            ids.insert(read.entry.id);
+        }
+        // The show's stored types of the ids, of "LightLibrary".
+        const std::map<GUID, COMPtr<IFixtureClass>> stored = FirstTypesOfIds(showTypes, ids);
+        record.held = true;
+        record.named = ids;
+        for (Read &read : entries)
+        {
+            if (read.table == kStoredTypeTable)
+            {
+                const auto found = stored.find(read.entry.id);
+                if (found != stored.end())
+                    read.entry.table = found->second;
+            }
+            else
+                tables->GetItemAs(read.table - 1, IFixtureClass::iid, read.entry.table.putVoid());
+            // A channel of an entry without its table is told from its block, as without the record.
+            if (read.entry.table)
+                record.byKey.emplace(read.key, std::move(read.entry));
+            else
+                WriteDiagnosticLine("KestraneDocument::Read: the recorded layout of the channel of key ",
+                                    read.key, " names a table the file does not hold");
+        }
+    }
+    mEngine->Channels().SetLayoutRecord(std::move(record));
 }
 
 void KestraneDocument::readShowSettings(const BinInStreamReader &context)

@@ -228,22 +228,60 @@ void Channel::takeRecordedCopy(bool hasIndices)
     const GUID *id = nullptr;
     if (!mType || FAILED(mType->GetIdPtr(&id)) || !id)
         return;
-    IFixtureClass *copy = mMap.RecordedCopy(*id);
-    const FixtureAttributes *recorded = TableOf(copy);
-    if (!recorded || SameLayout(recorded, mDefn.dmxAttributes))
-        return;
-    // The show's copy of the type is the table every light of the type was laid out with when the show
-    // was saved, unless the light was placed after the type changed: its block then has the size and the
-    // number of attributes of the type as it is now. A block that fits the copy is the copy's (a light of
-    // each kind whose blocks agree in both cannot be told apart: the copy, which the show was saved with
-    // for its lights, is taken).
-    const auto fits = [&](const FixtureAttributes *table) {
-        return mDefn.byteSize == table->ValueBytes() &&
+    const FixtureAttributes *now = mDefn.dmxAttributes;
+    const auto fits = [&](IFixtureClass *type) {
+        const FixtureAttributes *table = TableOf(type);
+        return table && mDefn.byteSize == table->ValueBytes() &&
                (!hasIndices || mAttributeIndices.size() == LaidOutTypes(table).size());
     };
-    if (!fits(recorded))
+    // The show's stored type of the id, where it is not the type itself.
+    IFixtureClass *copy = mMap.RecordedCopy(*id);
+    const ChannelMap::LayoutRecord &record = mMap.ReadLayoutRecord();
+    IFixtureClass *table = nullptr;
+    if (record.held)
+    {
+        // The file names the table: the entry of this channel, or, for an id whose lights all follow one
+        // table, the show's stored type of the id.
+        const auto entry = record.byKey.find(mDefn.key);
+        if (entry != record.byKey.end() && entry->second.id == *id &&
+            entry->second.byteSize == mDefn.byteSize)
+            table = entry->second.table.get();
+        else if (entry == record.byKey.end() && !record.named.count(*id))
+            table = copy ? copy : mType.get();
+        if (table && !fits(table))
+            table = nullptr;
+    }
+    const char *why = nullptr;
+    if (!table)
+    {
+        // No record of this channel's table that fits it: told from the block. The show's copy of the type
+        // is the table every light of the type was laid out with when the show was saved, unless the light
+        // was placed after the type changed: its block then has the size and the number of attributes of
+        // the type as it is now.
+        const bool copyFits = copy && !SameLayout(TableOf(copy), now) && fits(copy);
+        const bool typeFits = fits(mType.get());
+        table = copyFits ? copy : mType.get();
+        if (copyFits && typeFits)
+            why = "fits both the show's copy of its type and the type as it is now; laid out by the copy";
+        else if (!copyFits && !typeFits)
+            why =
+                "fits no table the show or the library holds for its type; laid out by the type as it is now";
+    }
+    if (why)
+    {
+        ORX::String light;
+        mReadCompartments.back()->GetName(&light);
+        ORX::String typeName;
+        mType->GetName(&typeName);
+        WriteDiagnosticLine("Channel ", mDefn.channelIndex + 1, " (light \"", light.narrow(), "\", ",
+                            typeName.narrow(),
+                            "): the attribute table its values were recorded with cannot "
+                            "be known from the file; its block of ",
+                            mDefn.byteSize, " bytes and ", mAttributeIndices.size(), " attributes ", why);
+    }
+    if (table == mType.get() || SameLayout(TableOf(table), now))
         return;
-    mRecorded = COMPtr<IFixtureClass>(copy);
+    mRecorded = COMPtr<IFixtureClass>(table);
     TakeTable(mReadCompartments.back().get());
 }
 

@@ -111,6 +111,8 @@ public:
     // recorded value is ever read as another attribute, and the type gives only the DMX offsets of the
     // attributes the two share. Null while the block follows the type itself.
     IFixtureClass *RecordedType() const { return mRecorded.get(); }
+    // The type whose table the block follows: the recorded copy, else the type itself; no reference added.
+    IFixtureClass *LayoutType() const { return mRecorded ? mRecorded.get() : mType.get(); }
     // Lays the block out by that copy from the next TakeTable on (null: by the type itself).
     void SetRecordedType(IFixtureClass *type) { mRecorded = COMPtr<IFixtureClass>(type); }
     // Whether two tables lay values out alike: the same laid-out types with the same widths.
@@ -118,8 +120,10 @@ public:
 
 private:
     explicit Channel(ChannelMap &map);
-    // A channel read: the show's copy of its type (ChannelMap::RecordedCopy) when the block was laid out
-    // by it; hasIndices when the record listed its persistent attribute indices.
+    // A channel read: the table its block follows, as the show's file names it (ChannelMap::LayoutRecord),
+    // else told from the block (the show's copy of its type, ChannelMap::RecordedCopy, when the block fits
+    // it); hasIndices when the record listed its persistent attribute indices. A block whose table cannot
+    // be known is named in the boot log.
     void takeRecordedCopy(bool hasIndices);
 
     ChannelsDefnStruct mDefn;

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <vector>
 
 class BinInStreamReader;
@@ -161,7 +162,29 @@ public:
         const auto found = mRecordedCopies.find(id);
         return found == mRecordedCopies.end() ? nullptr : found->second.get();
     }
-    // The copies that channels' blocks keep a layout of, by id (see Channel::RecordedType).
+    // While a show is read: the show file's record of the table each channel's block follows, where lights
+    // of one type id follow more than one. held tells whether the file has the record at all: a file
+    // without it (written before it, or saved again by a program that knows none) leaves the table to be
+    // told from each block. An entry names the channel by its key and says what the channel was when
+    // written (its type's id, its block's size): an entry that no longer fits the channel read is not
+    // taken. named holds every type id the entries name; a channel of an id the record names no light of
+    // follows the show's stored type of its id (RecordedCopy, or the type itself where none is offered).
+    struct LayoutRecordEntry
+    {
+        GUID id{};
+        DWORD byteSize = 0;
+        COMPtr<IFixtureClass> table;
+    };
+    struct LayoutRecord
+    {
+        bool held = false;
+        std::map<DWORD, LayoutRecordEntry> byKey;
+        std::set<GUID> named;
+    };
+    void SetLayoutRecord(LayoutRecord record) { mLayoutRecord = std::move(record); }
+    const LayoutRecord &ReadLayoutRecord() const { return mLayoutRecord; }
+    // The copies that channels' blocks keep a layout of, by id (see Channel::RecordedType): the first
+    // channel's of each id, the one the show's stored types hold in the type's place.
     std::map<GUID, COMPtr<IFixtureClass>> RecordedTypes() const;
     // Every channel whose block follows the type itself keeps the layout of the copy from now on: the type
     // is about to change in place, and the copy is what it is until then.
@@ -221,6 +244,7 @@ private:
     std::array<TypeName, kAttributeTypeCount> mTypeNames;
     DWORD mNextKey = 1;
     std::map<GUID, COMPtr<IFixtureClass>> mRecordedCopies;
+    LayoutRecord mLayoutRecord;
 };
 
 // The channel map the show's reader registered for the records of its streams (object kObjectId of the

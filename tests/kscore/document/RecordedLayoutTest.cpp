@@ -19,10 +19,12 @@
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/SceneData.h"
 #include "kscore/reports/exchange/StrandLibrary.h"
+#include "tests/common/PublishedBootLog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/model/FixtureTypeTables.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -39,43 +41,14 @@ constexpr DWORD kColour = 2;
 using Attribute = TableAttribute;
 using Table = std::vector<Attribute>;
 
-// The value recorded for each attribute type, at each width.
 DWORD Recorded(DWORD type, DWORD impl)
 {
-    static const std::map<DWORD, std::pair<DWORD, DWORD>> values = {
-        {kAttributeIntensity, {255, 0xFFFF}},
-        {kColour, {0x5A, 0x5A77}},
-        {kAttributePan, {0xC8, 0x1234}},
-        {kAttributeTilt, {0x3C, 0xABCD}},
-    };
-    const auto &both = values.at(type);
-    return impl == kImpl16 ? both.second : both.first;
+    return RecordedTableValue(type, impl);
 }
 
-// The bytes an attribute of a table sends, DMX offset by DMX offset, for a value recorded at another width:
-// an 8-bit v widened is 257 x v, a 16-bit value narrowed is its high byte.
 std::map<DWORD, BYTE> Sent(const Table &recorded, const Table &now)
 {
-    std::map<DWORD, BYTE> sent;
-    for (const Attribute &a : now)
-    {
-        const auto was = std::find_if(recorded.begin(), recorded.end(),
-                                      [&](const Attribute &r) { return r.type == a.type; });
-        const DWORD width = ImplSize(a.impl);
-        for (DWORD k = 0; k < width; ++k)
-            sent[a.dmx + k] = 0;
-        if (was == recorded.end())
-            continue;
-        const DWORD value = Recorded(was->type, was->impl);
-        if (a.impl == was->impl)
-            for (DWORD k = 0; k < width; ++k)
-                sent[a.dmx + k] = static_cast<BYTE>(value >> (8 * k));
-        else if (a.impl == kImpl16)
-            sent[a.dmx] = sent[a.dmx + 1] = static_cast<BYTE>(value);
-        else
-            sent[a.dmx] = static_cast<BYTE>(value >> 8);
-    }
-    return sent;
+    return SentByTable(recorded, now);
 }
 
 // A type "H3 Mover" of the table; of that id, or of a new one when none is given.
@@ -377,4 +350,360 @@ TEST_F(RecordedLayoutTest, ATypeChangedInPlaceUnderAnOpenShowKeepsItsLightsValue
         ExpectValues(show, LightChannels(*show).front(), before, after, where);
         ExpectOutput(show, {{kOld, Sent(before, after)}}, where);
     }
+}
+
+namespace {
+
+// Changes that leave a light placed before them and one placed after with blocks of the same size and
+// attribute count (a trade of one attribute for another of its width; one widened as another narrowed) or
+// with blocks that differ (one gained or lost between two).
+const Case kPlacedBeforeAndAfter[] = {
+    {"a same-width trade (Tilt gone, Colour added)",
+     {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}},
+     {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kColour, kImpl8, 3}}},
+    {"a widen with a narrow",
+     {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}},
+     {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl8, 1}, {kAttributeTilt, kImpl16, 2}}},
+    {"a gain between two",
+     {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}},
+     {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}}},
+    {"a loss between two",
+     {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
+     {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}}},
+};
+
+constexpr char16_t kRecordedLayouts[] = u"RecordedLayouts";
+
+// The lines of the boot log that say a channel's table cannot be known.
+std::vector<std::string> Unknown(const PublishedBootLog &log)
+{
+    std::vector<std::string> lines;
+    for (const std::string &line : log.Lines())
+        if (line.find("cannot be known") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+class PlacedBeforeAndAfterTest : public RecordedLayoutTest
+{
+protected:
+    static constexpr DWORD kFirst = 10;
+    static constexpr DWORD kSecond = 30;
+    static constexpr DWORD kThird = 50;
+
+    // A new show of the type whose first light is recorded by the first table, then for each later table
+    // the type changed in place to it and a light placed and recorded by it.
+    KestraneDocument *PlaceLights(FixtureClass *type, const std::vector<Table> &tables)
+    {
+        static constexpr DWORD kAddresses[] = {kFirst, kSecond, kThird};
+        KestraneDocument *show = NewShow();
+        if (!show)
+            return nullptr;
+        AddCue(show);
+        for (std::size_t i = 0; i < tables.size(); ++i)
+        {
+            if (i > 0)
+                show->ChangeFixtureTypesInPlace([&] { SetTypeTable(*type, tables[i]); });
+            const DWORD channel = AddLight(show, type, kAddresses[i]);
+            RecordValues(show, channel, tables[i]);
+        }
+        return show;
+    }
+
+    // The same show, its lights checked and saved to path.
+    void MakeShow(FixtureClass *type, const std::vector<Table> &tables, const std::string &path)
+    {
+        KestraneDocument *show = PlaceLights(type, tables);
+        ASSERT_TRUE(show);
+        ASSERT_NO_FATAL_FAILURE(Expect(show, tables, tables.back(), "as placed"));
+        ASSERT_EQ(Save(show, path), S_OK);
+        CloseShow(show);
+    }
+
+    // Each light's values by the table it was placed under, sent at the addresses the type now gives them.
+    void Expect(KestraneDocument *show, const std::vector<Table> &tables, const Table &now,
+                const std::string &where)
+    {
+        static constexpr DWORD kAddresses[] = {kFirst, kSecond, kThird};
+        const std::vector<DWORD> channels = LightChannels(*show);
+        ASSERT_EQ(channels.size(), tables.size()) << where;
+        std::vector<std::pair<DWORD, std::map<DWORD, BYTE>>> sent;
+        for (std::size_t i = 0; i < tables.size(); ++i)
+        {
+            ExpectValues(show, channels[i], tables[i], now, where + ", light " + std::to_string(i + 1));
+            sent.emplace_back(kAddresses[i], Sent(tables[i], now));
+        }
+        ExpectOutput(show, sent, where);
+    }
+
+    // Opens the show with a library of the type of that table (none: a library without the type), expects
+    // each light's values, and saves it when asked; the show is closed and the library let go.
+    void Reopen(const std::string &path, const GUID &id, const Table *library,
+                const std::vector<Table> &tables, const Table &now, const std::string &where, bool save)
+    {
+        ASSERT_EQ(FindFixtureClassById(id), nullptr) << where << ": a type of the id outlived its show";
+        {
+            COMPtr<FixtureClass> type = library ? TypeOf(*library, &id) : COMPtr<FixtureClass>();
+            if (type)
+                UseLibrary(type.get());
+            else
+                CreateContainer(showClass->libraryTypes.put());
+            KestraneDocument *show = OpenShow(path);
+            ASSERT_TRUE(show) << where << (notices.empty() ? "" : ": " + notices.front());
+            Expect(show, tables, now, where);
+            if (save)
+            {
+                EXPECT_EQ(Save(show, path), S_OK) << where;
+            }
+            CloseShow(show);
+            showClass->libraryTypes.reset();
+        }
+    }
+};
+
+// A show holding lights of one type id placed before and after its type changed in place: each light's
+// values keep the table they were recorded with (the show's file names it) when saved and reopened twice,
+// opened with a library holding the table the show stores for the type, and with a library without the
+// type (then saved there and reopened under the newer library). Nothing is named in the boot log as a table
+// that cannot be known.
+TEST_F(PlacedBeforeAndAfterTest, EachLightKeepsTheTableItWasRecordedWithThroughEveryLibrary)
+{
+    for (const Case &c : kPlacedBeforeAndAfter)
+    {
+        PublishedBootLog log;
+        const std::string path = folder.file("mixed.ksshow");
+        const std::vector<Table> tables{c.before, c.after};
+        GUID id{};
+        {
+            const COMPtr<FixtureClass> type = TypeOf(c.before);
+            id = type->Guid();
+            UseLibrary(type.get());
+            ASSERT_NO_FATAL_FAILURE(MakeShow(type.get(), tables, path)) << c.name;
+            for (int round = 1; round <= 2; ++round)
+            {
+                const std::string where = std::string(c.name) + ", reopened " + std::to_string(round);
+                KestraneDocument *show = OpenShow(path);
+                ASSERT_TRUE(show) << where;
+                Expect(show, tables, c.after, where);
+                ASSERT_EQ(Save(show, path), S_OK) << where;
+                CloseShow(show);
+            }
+            showClass->libraryTypes.reset();
+        }
+        // The show stores the older table in the type's place ("LightLibrary"): the first light's. Saved
+        // under a library holding that very table, the show stores the newer one there (the second light's,
+        // which then keeps a table of its own); under the newer library, the older one again.
+        const std::string name = c.name;
+        ASSERT_NO_FATAL_FAILURE(Reopen(path, id, &c.before, tables, c.before,
+                                       name + ", the library holding the table the show stores", true));
+        ASSERT_NO_FATAL_FAILURE(
+            Reopen(path, id, &c.after, tables, c.after, name + ", then under the newer library", true));
+        ASSERT_NO_FATAL_FAILURE(
+            Reopen(path, id, nullptr, tables, c.before, name + ", a library without the type", true));
+        ASSERT_NO_FATAL_FAILURE(
+            Reopen(path, id, &c.after, tables, c.after, name + ", then under the newer library", true));
+        ASSERT_NO_FATAL_FAILURE(
+            Reopen(path, id, &c.after, tables, c.after, name + ", saved and reopened again", false));
+        EXPECT_EQ(Unknown(log), std::vector<std::string>()) << c.name;
+    }
+}
+
+// A type changed twice in place with the show open: lights placed under each of its three tables keep
+// their own through saves and reopenings, and under a library without the type.
+TEST_F(PlacedBeforeAndAfterTest, ATypeChangedTwiceInPlaceKeepsEachOfItsThreeTables)
+{
+    PublishedBootLog log;
+    const std::vector<Table> tables{
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}},
+        {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}}};
+    const std::string path = folder.file("twice.ksshow");
+    GUID id{};
+    {
+        const COMPtr<FixtureClass> type = TypeOf(tables[0]);
+        id = type->Guid();
+        UseLibrary(type.get());
+        ASSERT_NO_FATAL_FAILURE(MakeShow(type.get(), tables, path));
+        showClass->libraryTypes.reset();
+    }
+    for (int round = 1; round <= 2; ++round)
+        ASSERT_NO_FATAL_FAILURE(Reopen(path, id, &tables[2], tables, tables[2],
+                                       "saved and reopened " + std::to_string(round), true));
+    ASSERT_NO_FATAL_FAILURE(
+        Reopen(path, id, nullptr, tables, tables[0], "a library without the type", false));
+    EXPECT_EQ(Unknown(log), std::vector<std::string>());
+}
+
+// A change in place that only the show's record of its lights' tables shows (the first light keeps its
+// copy, which the show stores in the type's place either way; the light placed since now keeps one too)
+// is a change of what the show stores: closing asks to save.
+TEST_F(PlacedBeforeAndAfterTest, AChangeInPlaceThatOnlyTheRecordShowsIsAChangeOfTheShow)
+{
+    const Case &c = kPlacedBeforeAndAfter[0];
+    const COMPtr<FixtureClass> type = TypeOf(c.before);
+    UseLibrary(type.get());
+    KestraneDocument *show = PlaceLights(type.get(), {c.before, c.after});
+    ASSERT_TRUE(show);
+    ASSERT_EQ(show->SaveAs(ORX::String(folder.file("asks.ksshow").c_str()), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    ASSERT_EQ(show->HasStoredChanges(), S_FALSE);
+    const Table third = {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl8, 1}};
+    show->ChangeFixtureTypesInPlace([&] { SetTypeTable(*type.get(), third); });
+    EXPECT_EQ(show->HasStoredChanges(), S_OK);
+    Expect(show, {c.before, c.after}, third, "after the second change");
+}
+
+// The file's record of its lights' tables is a stream of its own: without it (a reader that knows no such
+// stream) the file reads as it always did, each block's table told from the block, the stored copy taken
+// where the block fits it: a show whose lights all follow one table reads the same with and without it, and
+// in a show of a same-width trade the light placed after the change, whose block fits the copy as well, is
+// laid out by the copy as before. Where a block fits both tables, the boot log names the light.
+TEST_F(PlacedBeforeAndAfterTest, WithoutTheRecordTheFileReadsAsItAlwaysDid)
+{
+    const Case &c = kPlacedBeforeAndAfter[0];
+    const std::string one = folder.file("one.ksshow");
+    const std::string mixed = folder.file("mixed.ksshow");
+    GUID id{};
+    {
+        const COMPtr<FixtureClass> type = TypeOf(c.before);
+        id = type->Guid();
+        UseLibrary(type.get());
+        ASSERT_NO_FATAL_FAILURE(MakeShow(type.get(), {c.before}, one));
+        ASSERT_NO_FATAL_FAILURE(MakeShow(type.get(), {c.before, c.after}, mixed));
+        showClass->libraryTypes.reset();
+    }
+    for (const std::string &path : {one, mixed})
+    {
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgOpenStorage(ORX::String(path.c_str()).utf16(), nullptr,
+                                 STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                  S_OK);
+        ASSERT_EQ(file->DestroyElement(kRecordedLayouts), S_OK) << path << " holds no record";
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+    {
+        PublishedBootLog log;
+        ASSERT_NO_FATAL_FAILURE(
+            Reopen(one, id, &c.after, {c.before}, c.after, "one table, without the record", false));
+        const std::vector<std::string> unknown = Unknown(log);
+        ASSERT_EQ(unknown.size(), 1u);
+        EXPECT_EQ(unknown[0].rfind("Channel 1 (light \"", 0), 0u) << unknown[0];
+    }
+    PublishedBootLog log;
+    const COMPtr<FixtureClass> type = TypeOf(c.after, &id);
+    UseLibrary(type.get());
+    KestraneDocument *show = OpenShow(mixed);
+    ASSERT_TRUE(show);
+    const std::vector<DWORD> channels = LightChannels(*show);
+    ASSERT_EQ(channels.size(), 2u);
+    ExpectValues(show, channels[0], c.before, c.after, "the light placed before, without the record");
+    // Told from its block, the light placed after is laid out by the stored copy, as it always was.
+    EXPECT_TRUE(show->GetChannelMap()->HasAttribute(MakeAttributeKey(channels[1], kAttributeTilt)));
+    EXPECT_FALSE(show->GetChannelMap()->HasAttribute(MakeAttributeKey(channels[1], kColour)));
+    const std::vector<std::string> unknown = Unknown(log);
+    ASSERT_EQ(unknown.size(), 2u);
+    EXPECT_EQ(unknown[0].rfind("Channel 1 (light \"", 0), 0u) << unknown[0];
+    EXPECT_EQ(unknown[1].rfind("Channel 2 (light \"", 0), 0u) << unknown[1];
+    CloseShow(show);
+    showClass->libraryTypes.reset();
+}
+
+// A light of either table deleted and brought back by Undo keeps the table its values were recorded with,
+// in the show and in its file.
+TEST_F(PlacedBeforeAndAfterTest, ADeletedLightBroughtBackByUndoKeepsItsTable)
+{
+    const Case &c = kPlacedBeforeAndAfter[0];
+    const std::vector<Table> tables{c.before, c.after};
+    const std::string path = folder.file("undo.ksshow");
+    GUID id{};
+    {
+        const COMPtr<FixtureClass> type = TypeOf(c.before);
+        id = type->Guid();
+        UseLibrary(type.get());
+        KestraneDocument *show = PlaceLights(type.get(), tables);
+        ASSERT_TRUE(show);
+        COMPtr<IUndoHistory> history;
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        for (const DWORD position : {0u, 1u})
+        {
+            const std::string where = "light " + std::to_string(position + 1) + " deleted and brought back";
+            ASSERT_EQ(show->RemoveCompartmentFixtures({position}), S_OK) << where;
+            ASSERT_EQ(LightChannels(*show).size(), 1u) << where;
+            ASSERT_EQ(history->Undo(), S_OK) << where;
+            Expect(show, tables, c.after, where);
+        }
+        ASSERT_EQ(Save(show, path), S_OK);
+        CloseShow(show);
+        showClass->libraryTypes.reset();
+    }
+    ASSERT_NO_FATAL_FAILURE(Reopen(path, id, &c.after, tables, c.after, "saved and reopened", false));
+}
+
+// Lights of both tables sharing a channel follow the table of the channel's block (the first light's, its
+// values recorded with the older one): both send its values at their own addresses, in the show and from
+// its file. Split again, the channel and its values stay with the last light on it (the one placed after
+// the change), still laid out by the older table; the first light has a channel of its own, laid out by the
+// type as it is now and holding nothing yet; so in the show and from its file.
+TEST_F(PlacedBeforeAndAfterTest, LightsOfBothTablesSharedAndSplitKeepTheTablesOfTheirBlocks)
+{
+    const Case &c = kPlacedBeforeAndAfter[0];
+    const std::string path = folder.file("share.ksshow");
+    const COMPtr<FixtureClass> type = TypeOf(c.before);
+    UseLibrary(type.get());
+    KestraneDocument *show = nullptr;
+    const auto make = [&] {
+        SetTypeTable(*type.get(), c.before);
+        show = PlaceLights(type.get(), {c.before, c.after});
+        ASSERT_TRUE(show);
+    };
+    const auto both = [&] {
+        COMPtr<IContainer> lights;
+        CreateContainer(lights.put());
+        IContainer *all = show->GetCompartments();
+        for (DWORD i = 0; i < 2; ++i)
+        {
+            COMPtr<IUnknown> light;
+            all->GetItem(i, light.put());
+            lights->Append(light.get());
+        }
+        return lights;
+    };
+    const auto expect = [&](bool shared, const std::string &where) {
+        const std::vector<DWORD> channels = LightChannels(*show);
+        ASSERT_EQ(channels.size(), 2u) << where;
+        ASSERT_EQ(channels[0] == channels[1], shared) << where;
+        ExpectValues(show, channels[1], c.before, c.after, where);
+        if (!shared)
+        {
+            EXPECT_TRUE(show->GetChannelMap()->HasAttribute(MakeAttributeKey(channels[0], kColour))) << where;
+            EXPECT_FALSE(show->GetChannelMap()->HasAttribute(MakeAttributeKey(channels[0], kAttributeTilt)))
+                << where;
+        }
+        ExpectOutput(
+            show, {{kFirst, Sent(shared ? c.before : Table{}, c.after)}, {kSecond, Sent(c.before, c.after)}},
+            where);
+    };
+    const auto reopen = [&] {
+        ASSERT_EQ(Save(show, path), S_OK);
+        CloseShow(show);
+        show = OpenShow(path);
+        ASSERT_TRUE(show);
+    };
+    ASSERT_NO_FATAL_FAILURE(make());
+    ASSERT_EQ(show->PatchFixtures(both().get()), S_OK);
+    expect(true, "shared");
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    expect(true, "shared, saved and reopened");
+    CloseShow(show);
+
+    ASSERT_NO_FATAL_FAILURE(make());
+    ASSERT_EQ(show->PatchFixtures(both().get()), S_OK);
+    ASSERT_EQ(show->UnpatchFixtures(both().get()), S_OK);
+    expect(false, "split");
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    expect(false, "split, saved and reopened");
+    CloseShow(show);
 }

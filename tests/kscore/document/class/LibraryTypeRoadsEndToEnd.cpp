@@ -53,6 +53,22 @@ using namespace program_driver;
 constexpr BYTE kSeventy = 179;
 constexpr GUID kSpotId = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405061}");
 
+// A library file of exactly those types at the path, written as the program writes its library (with a
+// document manager of its own for the while).
+void WriteLibraryOfTypes(const std::string &path, const std::vector<COMPtr<FixtureClass>> &types)
+{
+    COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+    KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+    {
+        FixtureLibrary library;
+        for (const COMPtr<FixtureClass> &type : types)
+            ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
+        ASSERT_NO_FATAL_FAILURE(WriteLibraryFile(path, library));
+    }
+    manager->Shutdown();
+    tstdoc::Application().manager.reset();
+}
+
 enum class Road
 {
     CommandLine,
@@ -103,16 +119,7 @@ protected:
     // intensity on the light's third address.
     void writeSpotLibrary()
     {
-        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
-        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-        {
-            FixtureLibrary library;
-            ASSERT_EQ(library.AddFixtureClass(spot(2).get()), S_OK);
-            ASSERT_NO_FATAL_FAILURE(
-                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
-        }
-        manager->Shutdown();
-        tstdoc::Application().manager.reset();
+        WriteLibraryOfTypes(folder.file(KestraneDocumentClass::kLibraryFileName), {spot(2)});
     }
 
     // A show of one light "Lamp" of the old "Spot" (its intensity on the light's first address), patched to
@@ -372,17 +379,9 @@ protected:
     void SetUp() override
     {
         TwoShowsOnScreen::SetUp();
-        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
-        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-        {
-            FixtureLibrary library;
-            ASSERT_EQ(library.AddFixtureClass(typeOf("H3 Mover", kMoverId, after).get()), S_OK);
-            ASSERT_EQ(library.AddFixtureClass(typeOf("H3 Spot", kSpotId, before).get()), S_OK);
-            ASSERT_NO_FATAL_FAILURE(
-                WriteLibraryFile(folder.file(KestraneDocumentClass::kLibraryFileName), library));
-        }
-        manager->Shutdown();
-        tstdoc::Application().manager.reset();
+        ASSERT_NO_FATAL_FAILURE(
+            WriteLibraryOfTypes(folder.file(KestraneDocumentClass::kLibraryFileName),
+                                {typeOf("H3 Mover", kMoverId, after), typeOf("H3 Spot", kSpotId, before)}));
 
         const COMPtr<FixtureClass> mover = typeOf("H3 Mover", kMoverId, before);
         const COMPtr<FixtureClass> spot = typeOf("H3 Spot", kSpotId, before);
@@ -481,6 +480,284 @@ TEST_F(RecordedLayoutEndToEnd, AShowsRecordedValuesPlayAtTheirAttributesAddresse
     picture("recorded-layout-reopened");
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A show holding lights of one type id placed before and after the type changed, for each of four changes:
+// a same-width trade (Tilt gone, Colour added), a widen with a narrow (Pan from 16 to 8 bits, Tilt from 8 to
+// 16), a gain between two and a loss between two. The show was made as the program makes it (the first
+// light recorded, the type changed in place, the second light placed and recorded by the new table) and
+// Q1 holds every light's values. In the running program, Go on Q1 sends each recorded value on its own
+// attribute's address only: under the library of the new tables, saved and reopened, saved and reopened
+// again; under a library holding the tables the show stores (the old ones); under a library without the
+// types (each light on the addresses of the type the show brings), saved there; and reopened under the
+// newer library once more. Beside it, a Strand import in place that only the show's record of its lights'
+// tables shows makes Close ask to save, and the show saved so plays its values on the new addresses when
+// opened again. Pictures are left under placed-before-after-*.png.
+class PlacedBeforeAndAfterEndToEnd : public TwoShowsOnScreen
+{
+protected:
+    using Attribute = TableAttribute;
+    using Table = std::vector<Attribute>;
+    static constexpr DWORD kColour = 2;
+    struct Change
+    {
+        const char *name;
+        GUID id;
+        Table before;
+        Table after;
+    };
+    const std::vector<Change> changes{
+        {"H3 Trade",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405071}"),
+         {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}},
+         {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kColour, kImpl8, 3}}},
+        {"H3 Widen",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405072}"),
+         {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}},
+         {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl8, 1}, {kAttributeTilt, kImpl16, 2}}},
+        {"H3 Gain",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405073}"),
+         {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}},
+         {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}}},
+        {"H3 Loss",
+         MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405074}"),
+         {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
+         {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}}},
+    };
+    // Each light's first address, 0-based: light 2k (placed before change k) and 2k+1 (placed after).
+    static constexpr DWORD kSpacing = 5;
+    enum class Library
+    {
+        After,
+        Before,
+        None
+    };
+
+    // A library file of the changes' types by their tables after (or before) the change, or of none.
+    void writeLibrary(const std::string &path, Library which)
+    {
+        std::vector<COMPtr<FixtureClass>> types;
+        for (const Change &c : changes)
+            if (which != Library::None)
+                types.push_back(
+                    FixtureTypeOfTable(c.name, which == Library::After ? c.after : c.before, &c.id));
+        WriteLibraryOfTypes(path, types);
+    }
+
+    // The show: for each change, a light recorded by the old table, the type changed in place, a light placed
+    // and recorded by the new one; every light at full in Q1 with the values of its table.
+    void writeMixedShow(const std::string &path, const std::vector<Change> &made)
+    {
+        std::vector<Placed> placed;
+        for (const Change &c : made)
+            placed.push_back({c.name, c.id, {c.before, c.after}});
+        writePlacedShow(path, placed);
+    }
+    // A type and the tables it had, one after another, a light placed and recorded under each.
+    struct Placed
+    {
+        const char *name;
+        GUID id;
+        std::vector<Table> tables;
+    };
+    // The show: for each type, a light placed and recorded under its first table, then for each later table
+    // the type changed in place to it and a light placed and recorded under it; the lights patched kSpacing
+    // apart, every light at full in Q1 with the values of its table.
+    void writePlacedShow(const std::string &path, const std::vector<Placed> &made)
+    {
+        std::vector<COMPtr<FixtureClass>> types;
+        for (const Placed &p : made)
+            types.push_back(FixtureTypeOfTable(p.name, p.tables.front(), &p.id));
+        COMPtr<SceneCueClass> cueClass(new SceneCueClass);
+        writeShow(path, [&](KestraneDocument &show) {
+            std::vector<const Table *> recorded;
+            for (std::size_t k = 0; k < made.size(); ++k)
+            {
+                FixtureClass *type = types[k].get();
+                for (std::size_t t = 0; t < made[k].tables.size(); ++t)
+                {
+                    if (t > 0)
+                        show.ChangeFixtureTypesInPlace([&] { SetTypeTable(*type, made[k].tables[t]); });
+                    ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, type, {{double(k), double(t)}},
+                                               ORX::String("Placed"), 0),
+                              S_OK);
+                    recorded.push_back(&made[k].tables[t]);
+                }
+            }
+            std::vector<DWORD> dmx;
+            for (std::size_t light = 0; light < recorded.size(); ++light)
+                dmx.push_back(static_cast<DWORD>(light) * kSpacing);
+            ASSERT_EQ(show.SoftPatchFixtures(static_cast<DWORD>(dmx.size()), dmx.data()), S_OK);
+            COMPtr<ICue> cue;
+            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(&show), cue.put()), S_OK);
+            auto *scene = static_cast<SceneCue *>(cue.get());
+            scene->Information()->SetNumber(100);
+            scene->SetManualFade(false);
+            scene->SetTimes(0, 0);
+            COMPtr<IScene> values;
+            scene->GetScene(values.put());
+            ASSERT_TRUE(values);
+            IChannelMap *map = show.GetChannelMap();
+            for (DWORD light = 0; light < recorded.size(); ++light)
+                for (const Attribute &a : *recorded[light])
+                {
+                    const DWORD key = MakeAttributeKey(light, a.type);
+                    ASSERT_TRUE(map->HasAttribute(key)) << "light " << light << ", attribute " << a.type;
+                    const AttributeDescriptor &d = map->GetAttributeDescriptors()[map->AttributeIndex(key)];
+                    const DWORD value = RecordedTableValue(a.type, a.impl);
+                    for (DWORD k = 0; k < ImplSize(a.impl); ++k)
+                        ASSERT_EQ(values->SetDataByte(d.mByteOffset + k, static_cast<BYTE>(value >> (8 * k))),
+                                  S_OK);
+                }
+            ASSERT_EQ(
+                show.ExecuteAction(show.CueManagerReference().MakeInsertCueByNumberAction(cue.get()).get()),
+                S_OK);
+        });
+    }
+
+    // The output's first slots as Q1 sends them: each light's recorded values by the tables the lights'
+    // types have now (of each change, the light recorded before and the light placed after).
+    static std::vector<BYTE> played(const std::vector<std::pair<const Table *, const Table *>> &lights)
+    {
+        std::vector<BYTE> levels(lights.size() * kSpacing, 0);
+        for (std::size_t light = 0; light < lights.size(); ++light)
+            for (const auto &[offset, level] : SentByTable(*lights[light].first, *lights[light].second))
+                levels.at(light * kSpacing + offset) = level;
+        return levels;
+    }
+    std::vector<BYTE> played(Library now) const
+    {
+        std::vector<std::pair<const Table *, const Table *>> lights;
+        for (const Change &c : changes)
+        {
+            const Table *table = now == Library::After ? &c.after : &c.before;
+            lights.emplace_back(&c.before, table);
+            lights.emplace_back(&c.after, table);
+        }
+        return played(lights);
+    }
+
+    std::string path() const { return shows.file("placed.ksshow"); }
+
+    // A new start with the show; Q1 played (Shift+Home, F1); what the output showed.
+    std::vector<BYTE> startAndPlay(const std::vector<BYTE> &wanted)
+    {
+        start({path()});
+        if (!within(60s, [&] { return showsRead() >= 1; }) || !enlargeShow() || !key("shift+Home") ||
+            !key("F1"))
+            return {};
+        return awaitDmx(output, wanted, 20s);
+    }
+    // Recorded as a new cue and saved (Ctrl+S), then the program ended.
+    bool recordSaveAndEnd(const std::string &pictureName)
+    {
+        if (!record("", pictureName) || !saveFront(path()))
+            return false;
+        program->Signal(SIGTERM);
+        return program->Wait() == 0;
+    }
+    bool end()
+    {
+        program->Signal(SIGTERM);
+        return program->Wait() == 0;
+    }
+};
+
+TEST_F(PlacedBeforeAndAfterEndToEnd, EveryRecordedValuePlaysOnItsOwnAttributesAddressUnderEveryLibrary)
+{
+    writeLibrary(folder.file(KestraneDocumentClass::kLibraryFileName), Library::After);
+    ASSERT_NO_FATAL_FAILURE(writeMixedShow(path(), changes));
+
+    const std::vector<BYTE> after = played(Library::After);
+    const std::vector<BYTE> before = played(Library::Before);
+    ASSERT_EQ(startAndPlay(after), after) << "opened under the newer library\n" << ReadFile(bootLog());
+    picture("placed-before-after-opened");
+    ASSERT_TRUE(recordSaveAndEnd("placed-before-after-record-1")) << ReadFile(runtime.file("err"));
+    ASSERT_EQ(startAndPlay(after), after) << "saved and reopened\n" << ReadFile(bootLog());
+    ASSERT_TRUE(recordSaveAndEnd("placed-before-after-record-2")) << ReadFile(runtime.file("err"));
+    ASSERT_EQ(startAndPlay(after), after) << "saved and reopened again\n" << ReadFile(bootLog());
+    ASSERT_TRUE(end());
+
+    // The library holding the very tables the show stores for its types: each light still by its own.
+    ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::Before));
+    EXPECT_EQ(startAndPlay(before), before) << "under the library of the stored tables\n"
+                                            << ReadFile(bootLog());
+    picture("placed-before-after-stored-tables");
+    ASSERT_TRUE(end());
+    // A library without the types: the types the show brings give the addresses; saved there.
+    ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::None));
+    EXPECT_EQ(startAndPlay(before), before) << "under a library without the types\n" << ReadFile(bootLog());
+    picture("placed-before-after-no-types");
+    ASSERT_TRUE(recordSaveAndEnd("placed-before-after-record-3")) << ReadFile(runtime.file("err"));
+    // Reopened under the newer library.
+    ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::After));
+    EXPECT_EQ(startAndPlay(after), after) << "reopened under the newer library\n" << ReadFile(bootLog());
+    EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
+    picture("placed-before-after-newer-again");
+    ASSERT_TRUE(end());
+}
+
+// A type changed twice in place with the show open, a light placed and recorded under each of its three
+// tables (the second and third of the same size and attribute count): each light's values play on its own
+// attributes' addresses under the newest table, saved and reopened, and under a library without the type.
+TEST_F(PlacedBeforeAndAfterEndToEnd, ATypeChangedTwiceInPlacePlaysEachOfItsThreeTables)
+{
+    const std::vector<Table> tables{
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}},
+        {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}, {kAttributeTilt, kImpl8, 3}}};
+    const GUID id = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405075}");
+    ASSERT_NO_FATAL_FAILURE(WriteLibraryOfTypes(folder.file(KestraneDocumentClass::kLibraryFileName),
+                                                {FixtureTypeOfTable("H3 Twice", tables[2], &id)}));
+    ASSERT_NO_FATAL_FAILURE(writePlacedShow(path(), {{"H3 Twice", id, tables}}));
+    const std::vector<BYTE> newest =
+        played({{&tables[0], &tables[2]}, {&tables[1], &tables[2]}, {&tables[2], &tables[2]}});
+    ASSERT_EQ(startAndPlay(newest), newest) << "opened\n" << ReadFile(bootLog());
+    ASSERT_TRUE(recordSaveAndEnd("placed-three-tables-record")) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(startAndPlay(newest), newest) << "saved and reopened\n" << ReadFile(bootLog());
+    picture("placed-three-tables-reopened");
+    ASSERT_TRUE(end());
+    // Without the type in the library, the show's stored type (the first light's table) gives the addresses.
+    ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::None));
+    const std::vector<BYTE> first =
+        played({{&tables[0], &tables[0]}, {&tables[1], &tables[0]}, {&tables[2], &tables[0]}});
+    EXPECT_EQ(startAndPlay(first), first) << "under a library without the type\n" << ReadFile(bootLog());
+    EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
+    ASSERT_TRUE(end());
+}
+
+// The show of the same-width trade; File, Import, Strand Fixtures... changes "H3 Trade" in place a second
+// time (Pan narrowed to 8 bits, a Tilt on its third address): the light placed after the first change now
+// keeps the table it was recorded with as the first light keeps its own, which the show stores in the type's
+// place either way, so only the show's record of its lights' tables has changed. File, Close asks to save;
+// Yes saves, and the show opened again by a new start plays both lights' values on the new addresses.
+TEST_F(PlacedBeforeAndAfterEndToEnd, AStrandImportInPlaceThatOnlyTheRecordShowsIsAskedAboutOnClose)
+{
+    const Change &trade = changes.front();
+    writeLibrary(folder.file(KestraneDocumentClass::kLibraryFileName), Library::After);
+    ASSERT_NO_FATAL_FAILURE(writeMixedShow(path(), {trade}));
+    const std::vector<BYTE> wanted = played({{&trade.before, &trade.after}, {&trade.after, &trade.after}});
+    ASSERT_EQ(startAndPlay(wanted), wanted) << "opened\n" << ReadFile(bootLog());
+
+    // The import names Intensity, Pan and Tilt; the Colour the type has keeps its address.
+    const Table third{{kAttributeIntensity, kImpl8, 0},
+                      {kAttributePan, kImpl8, 1},
+                      {kAttributeTilt, kImpl8, 2},
+                      {kColour, kImpl8, 3}};
+    const std::string strand = shows.file("trade.lib");
+    WriteFile(strand, "[Fixture][H3 Trade]\r\n1,0,0,0,0,0\r\n3,0,0,0,0,0\r\n4,0,0,0,0,0\r\nEnd\r\n");
+    fileDialogPicture = "placed-before-after-strand-dialog";
+    ASSERT_TRUE(fileDialog("Down Down Down Right Down Down", {strand})) << ReadFile(bootLog());
+    const std::vector<BYTE> imported = played({{&trade.before, &third}, {&trade.after, &third}});
+    ASSERT_EQ(awaitDmx(output, imported, 20s), imported) << "after the import\n" << ReadFile(bootLog());
+    const auto written = std::filesystem::last_write_time(path());
+    ASSERT_TRUE(closeFront("Return")) << "Close did not ask to save\n" << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return std::filesystem::last_write_time(path()) != written; }))
+        << "the show was not saved";
+    ASSERT_TRUE(end());
+    EXPECT_EQ(startAndPlay(imported), imported) << "reopened\n" << ReadFile(bootLog());
+    picture("placed-before-after-imported-reopened");
+    ASSERT_TRUE(end());
 }
 
 } // namespace library_type_roads
