@@ -47,11 +47,19 @@ void Tell(HWND parent, const std::string &text)
     MessageBox(parent, ORX::String(text), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void UploadLibrary(HWND parent, const std::function<IContainer *()> &library)
+// The library is taken (and asked whether it is available) once the password is given: taking a large one
+// is long work of its own, which must not stand between the menu and the question.
+void UploadLibrary(HWND parent, const std::function<IContainer *()> &library,
+                   const std::function<bool()> &available)
 {
     std::string password;
     if (AskFixtureDatabasePassword(parent ? GetWindowPtr(parent) : nullptr, password) != IDOK)
         return;
+    if (!available())
+    {
+        password.assign(password.size(), '\0');
+        return;
+    }
     FixtureDatabaseUploader uploader(FixtureDatabaseSettings::Load());
     const FixtureDatabaseUploader::Result result = uploader.ConnectAndUpload(password, library());
     password.assign(password.size(), '\0');
@@ -187,8 +195,7 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
         return S_OK;
     }
     case ShowCommand::ExportFixtureLibraryToCloud:
-        if (available())
-            UploadLibrary(parent, library);
+        UploadLibrary(parent, library, available);
         return S_OK;
     default:
         return E_NOTIMPL;
