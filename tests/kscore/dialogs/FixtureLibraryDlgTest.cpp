@@ -350,36 +350,52 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
-// A library that cannot take a type is asked, over the dialog, before New... and Create Copy make one:
-// neither adds a type, and no dialog comes up for a type that would have nowhere to go.
+// A library that cannot take a type is asked, over the dialog, before New... (the library dialog's) and
+// Create Copy (both dialogs') make one: neither adds a type, and no dialog comes up for a type that would
+// have nowhere to go.
 TEST_F(FixtureLibraryDlgTest, NewAndCreateCopyAskWhetherTheLibraryTakesATypeAndAddNoneWhenItCannot)
 {
-    FixtureLibraryDlg dialog(&owner, library.get());
-    int asked = 0;
-    HWND over = nullptr;
-    dialog.SetLibraryAvailable([&](HWND parent) {
-        ++asked;
-        over = parent;
-        return false;
-    });
-    ASSERT_TRUE(dialog.Create());
-    ASSERT_TRUE(ShowAndActivate(dialog));
-    const std::vector<IFixtureClass *> before = LibraryItems(library.get());
+    for (const bool palette : {false, true})
+    {
+        std::unique_ptr<FixtureLibBase> made;
+        if (palette)
+            made = std::make_unique<FixturePalleteDlg>(&owner, library.get(), nullptr, ORX::String("Add"), -1,
+                                                       FixtureLibBase::kAddEnabled);
+        else
+            made = std::make_unique<FixtureLibraryDlg>(&owner, library.get());
+        FixtureLibBase &dialog = *made;
+        int asked = 0;
+        HWND over = nullptr;
+        dialog.SetLibraryAvailable([&](HWND parent) {
+            ++asked;
+            over = parent;
+            return false;
+        });
+        ASSERT_TRUE(dialog.Create()) << palette;
+        ASSERT_TRUE(ShowAndActivate(dialog)) << palette;
+        const std::vector<IFixtureClass *> before = LibraryItems(library.get());
 
-    ClickButton(dialog, LibraryId::New);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(over, dialog.GetHandle());
-    EXPECT_EQ(LibraryItems(library.get()), before);
+        if (!palette)
+        {
+            ClickButton(dialog, LibraryId::New);
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(over, dialog.GetHandle());
+            EXPECT_EQ(LibraryItems(library.get()), before);
+        }
 
-    ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1));
-    ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; }));
-    ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2));
-    script.ChooseMenuItem(LightListBox::kCreateCopy);
-    ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2, Qt::RightButton));
-    ASSERT_TRUE(RunUntil([&] { return script.Finished(); }));
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(LibraryItems(library.get()), before);
-    EXPECT_EQ(LineTexts(dialog, LibraryId::Types), (std::vector<std::string>{"Alpha", "Alpha", "Charlie"}));
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1)) << palette;
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; })) << palette;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2)) << palette;
+        script.ChooseMenuItem(LightListBox::kCreateCopy);
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2, Qt::RightButton)) << palette;
+        ASSERT_TRUE(RunUntil([&] { return script.Finished(); })) << palette;
+        EXPECT_EQ(asked, palette ? 1 : 2) << palette;
+        EXPECT_EQ(over, dialog.GetHandle()) << palette;
+        EXPECT_EQ(LibraryItems(library.get()), before) << palette;
+        EXPECT_EQ(LineTexts(dialog, LibraryId::Types),
+                  (std::vector<std::string>{"Alpha", "Alpha", "Charlie"}))
+            << palette;
+    }
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
