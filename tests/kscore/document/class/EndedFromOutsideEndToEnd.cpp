@@ -10,6 +10,11 @@
 // changed, saved and changed again and a second show open, while the engine sends its frames, the server is
 // ended. The program ends by exit, not killed by a signal and with no core file; the changed show's backup
 // holds its last change, and the next start, on a new X server, opens both shows.
+//
+// A backup clears from its folder only what the shows' own killed copies left there: the user's files of a
+// temporary's shape, in the Backups folder and in a Documents folder set as the backup folder, outlive the
+// minute's backups and the end from outside's, while the temporaries of killed copies go, a long show name's
+// hashed one too.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 

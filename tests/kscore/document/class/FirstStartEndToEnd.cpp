@@ -5,8 +5,9 @@
 // it to the user's data folder, a type made in Setup, Fixture Library... goes to the user's copy, the next
 // start finds both types there, and the library beside the program stays as it was. A field of a type edited
 // in the Fixture Library view (Window, Tabbed View, its page's Fixture Library link) is in the user's library
-// file at once, after the program ends and at the next start. Pictures of the library dialog and view are
-// left in build/artifacts/.
+// file at once, after the program ends and at the next start. A library file that cannot be read is named
+// as not available by New... and File, Import, Fixtures..., and stays as it is. Pictures of the library
+// dialog and view are left in build/artifacts/.
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
