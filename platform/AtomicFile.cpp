@@ -16,6 +16,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -451,18 +452,6 @@ HRESULT WriteBeside(const std::string &path, std::span<const BYTE> contents, boo
     return hr;
 }
 
-// Whether name is the shape of a temporary name of any target: ".<stem>.<letters>~".
-bool IsAnyTemporary(std::string_view name)
-{
-    if (name.size() < 2 + 1 + kTemporaryLetters + 1 || name.front() != '.' || !name.ends_with('~'))
-        return false;
-    const std::size_t dot = name.size() - kTemporaryLetters - 2;
-    if (name[dot] != '.')
-        return false;
-    std::string_view letters = name.substr(dot + 1, kTemporaryLetters);
-    return std::all_of(letters.begin(), letters.end(), IsTemporaryLetter);
-}
-
 // Removes the folder's temporaries that the test accepts: only this user's regular files, and only those
 // no save (of any process) holds locked.
 template <typename Accept> void RemoveTemporariesIn(const std::string &folderPath, Accept accept)
@@ -546,9 +535,17 @@ void RemoveStaleTemporaries(const std::string &path)
     RemoveTemporariesIn(FolderOf(target), [&](std::string_view name) { return IsTemporaryOf(name, stem); });
 }
 
-void RemoveStaleTemporariesIn(const std::string &folder)
+void RemoveStaleTemporariesOf(const std::string &folder, const std::vector<std::string> &names)
 {
-    RemoveTemporariesIn(folder, IsAnyTemporary);
+    std::unordered_set<std::string> stems;
+    for (const std::string &name : names)
+        stems.insert(TemporaryStem(name));
+    RemoveTemporariesIn(folder, [&](std::string_view name) {
+        if (name.size() <= kTemporaryLetters + 1)
+            return false;
+        const std::string stem(name.substr(0, name.size() - kTemporaryLetters - 1));
+        return stems.count(stem) != 0 && IsTemporaryOf(name, stem);
+    });
 }
 
 HRESULT CheckCanReplaceFile(const std::string &path)

@@ -73,10 +73,11 @@ std::string TemporaryNameStem(const std::string &path);
 // ReplaceFile does it before each save.
 void RemoveStaleTemporaries(const std::string &path);
 
-// The same for every file of the folder that has the shape of such a temporary name, whatever file it was
-// for: for folders that only the program writes into (the backups'), where the file a killed write meant
-// to make may never be written again.
-void RemoveStaleTemporariesIn(const std::string &folder);
+// The same for the files of those names in the folder (names without a folder), taken together: for a
+// folder where the file a killed write meant to make may never be written again (the backups'), whose
+// writer names every file it writes there. A file is taken for such a temporary only by its name being one
+// a write of a named file makes; whatever else the folder holds stays, however its name looks.
+void RemoveStaleTemporariesOf(const std::string &folder, const std::vector<std::string> &names);
 
 // Whether ReplaceFile could make its new file beside path: makes one and removes it again.
 HRESULT CheckCanReplaceFile(const std::string &path);

@@ -131,6 +131,7 @@ FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, 
 {
     mLogic.SetControls(mGrouping, mGroups, mTypes);
     mLibraryFollower.SetContainer(library);
+    mTypes->MayCopy([this] { return libraryAvailable(); });
     mTypes->OnCopied([this] {
         mLibraryFollower.FollowNow();
         keepLibrary();
@@ -140,6 +141,16 @@ FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, 
         mPlacement.emplace(placedWith, key, 0);
         mPlacedAtCreation = mPlacement->TakeStored(*this);
     }
+}
+
+void FixtureLibBase::SetLibraryAvailable(std::function<bool(HWND parent)> available)
+{
+    mLibraryAvailable = std::move(available);
+}
+
+bool FixtureLibBase::libraryAvailable()
+{
+    return !mLibraryAvailable || mLibraryAvailable(GetHandle());
 }
 
 void FixtureLibBase::hideItem(int id)
@@ -204,6 +215,9 @@ void FixtureLibBase::keepLibrary()
 
 void FixtureLibBase::CmNew()
 {
+    // Told before the user fills the dialogs in: a type made for a library that cannot take it would vanish.
+    if (!libraryAvailable())
+        return;
     COMPtr<IFixtureClass> type;
     if (RunNewFixtureDialog(this, mModule, type) != IDOK || !type)
         return;
@@ -404,6 +418,8 @@ FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *sho
     auto *palette =
         new FixturePalleteDlg(parent, owner ? owner->GetFixtureLibraryTypes() : nullptr, show,
                               ORX::String("Add"), startChannel, FixtureLibBase::kAddEnabled, module);
+    if (owner)
+        palette->SetLibraryAvailable([owner](HWND over) { return owner->FixtureLibraryAvailable(over); });
     FixturePalleteDlg::sModeless = palette;
     palette->mShowLink = std::make_unique<ShowWindowLink>(show, [palette] { palette->Destroy(IDCANCEL); });
     // A palette whose window could not be made stays with its parent, which deletes it.
@@ -437,9 +453,10 @@ LONG NextFreeChannel(IKestraneDocument &show)
 }
 
 void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module, FixtureTypeInUse inUse,
-                          IUnknown *show)
+                          IUnknown *show, std::function<bool(HWND parent)> available)
 {
     FixtureLibraryDlg dialog(parent, library, module, std::move(inUse), show);
+    dialog.SetLibraryAvailable(std::move(available));
     dialog.Execute();
 }
 
@@ -455,6 +472,8 @@ COMPtr<IFixtureClass> RunFixturePalleteDlg(TWindow *parent, const ORX::String &c
     if (hideNameAndNumber)
         options |= FixtureLibBase::kHideNameAndNumber;
     FixturePalleteDlg dialog(parent, library, show, caption, startChannel, options, module);
+    if (owner)
+        dialog.SetLibraryAvailable([owner](HWND over) { return owner->FixtureLibraryAvailable(over); });
     if (dialog.Execute() != IDOK)
         return {};
     return COMPtr<IFixtureClass>(dialog.GetSelected());

@@ -64,6 +64,10 @@ public:
     // that moving one moves where the other opens next; 0 while the framework gives no ids.
     static DWORD PlacementKey();
 
+    // Asked before a type joins the library (New..., Create Copy), over the dialog: false, having told the
+    // user why, when the library cannot take it. None lets every type join.
+    void SetLibraryAvailable(std::function<bool(HWND parent)> available);
+
     LibraryUILogic &Logic() { return mLogic; }
     LightListBox &Types() { return *mTypes; }
     TListWindow &Groups() { return *mGroups; }
@@ -102,8 +106,12 @@ private:
     // refuses the fixtures.
     bool addToShow(bool patch);
 
+    // Whether the library takes a type now; the user told why not.
+    bool libraryAvailable();
+
     LibraryUILogic mLogic;
     ContainerFollower mLibraryFollower;
+    std::function<bool(HWND parent)> mLibraryAvailable;
     // Held while the dialog lives: its window reports its moves to it.
     COMPtr<IUnknown> mPlacedWith;
     std::optional<WindowPlacementKeeper> mPlacement;
@@ -181,9 +189,11 @@ FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *sho
                                          TModule *module = nullptr);
 // The channel (0-based) after the last one the show's lights use; 0 for a show without lights.
 LONG NextFreeChannel(IKestraneDocument &show);
-// The library manager over the library's types, run modally; inUse and show as for the dialog.
+// The library manager over the library's types, run modally; inUse and show as for the dialog, available as
+// for SetLibraryAvailable.
 void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr,
-                          FixtureTypeInUse inUse = {}, IUnknown *show = nullptr);
+                          FixtureTypeInUse inUse = {}, IUnknown *show = nullptr,
+                          std::function<bool(HWND parent)> available = {});
 // The palette run modally for the show (its class's library): the type chosen when Add closed it, else
 // null. With addEnabled Add also adds fixtures of the type from the start channel (0-based, -1 after the
 // last used one); hideNameAndNumber hides the name pattern and the number.

@@ -60,6 +60,8 @@ void LightListBox::EvContextMenu(HWND, const TPoint &point)
     if (chosen != kCreateCopy)
         return;
     const COMPtr<IFixtureClass> type = GetSelectedType();
+    if (!type || (mMayCopy && !mMayCopy()))
+        return;
     // The copy is a type of its own: with its source's id the lights of both, saved and read again, would
     // take one of the two types.
     auto *source = dynamic_cast<FixtureClass *>(type.get());

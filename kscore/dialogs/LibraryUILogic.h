@@ -36,6 +36,8 @@ public:
     // The type of the selected line; null without one.
     COMPtr<IFixtureClass> GetSelectedType();
     void EvContextMenu(HWND window, const TPoint &point);
+    // Asked before a copy is made: false (the user told why) leaves the library as it is.
+    void MayCopy(std::function<bool()> mayCopy) { mMayCopy = std::move(mayCopy); }
     // Called once a copy has joined the library.
     void OnCopied(std::function<void()> copied) { mCopied = std::move(copied); }
 
@@ -43,6 +45,7 @@ public:
 
 private:
     COMPtr<IContainer> mLibrary;
+    std::function<bool()> mMayCopy;
     std::function<void()> mCopied;
 };
 

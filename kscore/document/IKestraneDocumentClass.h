@@ -63,4 +63,12 @@ struct IKestraneDocumentClass : IUnknown
         (void)tick;
         return nullptr;
     }
+    // Whether the fixture library can take types and keep them in its file. When it cannot (its file could
+    // not be opened or read, or it has no folder) the user is told so over parent, naming the file, and the
+    // caller adds and writes nothing. The library's types are taken for the question. Always here.
+    virtual bool FixtureLibraryAvailable(HWND parent)
+    {
+        (void)parent;
+        return true;
+    }
 };

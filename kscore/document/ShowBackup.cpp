@@ -4,7 +4,10 @@
 #include "platform/HResult.h"
 #include "platform/OpenDocumentFiles.h"
 
+#include <charconv>
 #include <filesystem>
+#include <limits>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -72,6 +75,53 @@ ORX::String ShowBackup::ShowNameOf(const ORX::String &path)
     return ORX::String(BackupPathOf(path).stem().string());
 }
 
+std::optional<DWORD> ShowBackup::numberAtStartOf(std::string_view name) const
+{
+    const std::string start = mShowName.narrow() + "_Backup_";
+    if (!name.starts_with(start))
+        return std::nullopt;
+    name.remove_prefix(start.size());
+    DWORD number = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    const std::string_view rest(end, static_cast<std::size_t>(name.data() + name.size() - end));
+    // Written as NumberedPath writes it: no sign, no leading zero, the extension after it.
+    if (error != std::errc() || number == 0 || name.front() == '0' || !rest.starts_with(kBackupExtension))
+        return std::nullopt;
+    return number;
+}
+
+std::vector<std::string> ShowBackup::namesWritten() const
+{
+    const auto nameOf = [](const ORX::String &path) { return BackupPathOf(path).filename().string(); };
+    std::vector<std::string> names{nameOf(TemporaryPath()), nameOf(LastPath()), nameOf(PreviousPath())};
+    // A killed copy took the lowest free number of its time, so every number below it had a copy then. Its
+    // number is among those up to the first free one now, or follows a copy still there, unless copies were
+    // removed since; a short name's temporary names its number itself (a long one's holds only a hash).
+    std::set<DWORD> numbers;
+    const DWORD firstFree = FindFreeNumber();
+    for (DWORD number = 1; number <= firstFree; ++number)
+        numbers.insert(number);
+    std::error_code error;
+    for (fs::directory_iterator entry(BackupPathOf(mFolder), error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        const std::string name = entry->path().filename().string();
+        if (const std::optional<DWORD> copy = numberAtStartOf(name);
+            copy && name == nameOf(NumberedPath(*copy)))
+        {
+            numbers.insert(*copy);
+            if (*copy < std::numeric_limits<DWORD>::max())
+                numbers.insert(*copy + 1);
+        }
+        else if (name.starts_with('.'))
+            if (const std::optional<DWORD> killed = numberAtStartOf(std::string_view(name).substr(1)))
+                numbers.insert(*killed);
+    }
+    for (DWORD number : numbers)
+        names.push_back(nameOf(NumberedPath(number)));
+    return names;
+}
+
 void ShowBackup::fail(const std::string &step, const ORX::String &path, const std::string &reason)
 {
     if (mLog)
@@ -89,9 +139,10 @@ bool ShowBackup::makeFolder()
     }
     if (fs::is_directory(folder, error))
     {
-        // What copies killed on their way (the program killed, the power gone) left behind goes now: their
-        // names may never be written again.
-        RemoveStaleTemporariesIn(folder.string());
+        // What this show's copies killed on their way (the program killed, the power gone) left behind goes
+        // now, since their names may never be written again; nothing else of the folder, which may be one
+        // the user keeps files in.
+        RemoveStaleTemporariesOf(folder.string(), namesWritten());
         return true;
     }
     fs::create_directories(folder, error);

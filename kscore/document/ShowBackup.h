@@ -7,17 +7,21 @@
 // The folder is made when it is missing. A copy is first written in full (to the temporary name, or to
 // its numbered name) and only then takes the place of the older copies, so a failed write leaves the last
 // and previous copies as they were; no temporary file is left behind. A write that was killed leaves no
-// file under the copy's name, only a hidden temporary beside it, which the next backup into the folder
-// removes; so the number it meant to take stays free. A copy the user has open as a
-// document is never replaced, moved or removed (platform/OpenDocumentFiles.h): the backup ends before it
-// writes. Every failed step is reported through the log function, with the file and the reason, and ends
-// the backup.
+// file under the copy's name, only a hidden temporary beside it, which the show's next backup into the
+// folder removes; so the number it meant to take stays free. A backup removes only the temporaries of names
+// this show's backups write (namesWritten): the folder may be one the user keeps files in. A copy the user
+// has open as a document is never replaced, moved or removed (platform/OpenDocumentFiles.h): the backup
+// ends before it writes. Every failed step is reported through the log function, with the file and the
+// reason, and ends the backup.
 
 #include "platform/OrxString.h"
 #include "platform/Types.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class ShowBackup
 {
@@ -47,6 +51,11 @@ public:
 
 private:
     bool makeFolder();
+    // The names of the files this show's backups write into the folder, among them those of the numbered
+    // copies that a killed copy may have meant: what the backup clears of killed writes' temporaries.
+    std::vector<std::string> namesWritten() const;
+    // The number of a numbered copy of this show whose name starts the text ("<show>_Backup_<n>.ksshow").
+    std::optional<DWORD> numberAtStartOf(std::string_view name) const;
     bool write(const ORX::String &path);
     void fail(const std::string &step, const ORX::String &path, const std::string &reason);
 

@@ -30,8 +30,9 @@ KestraneDocumentClass::Windows ShowClassWindows()
     };
     windows.about = [](HWND parent) { ShowAboutDialog(GetWindowPtr(parent), nullptr, nullptr); };
     windows.fixtureLibrary = [](HWND parent, IContainer *library, IUnknown *show,
-                                const std::function<bool(IFixtureClass *)> &inUse) {
-        RunFixtureLibraryDlg(GetWindowPtr(parent), library, nullptr, inUse, show);
+                                const std::function<bool(IFixtureClass *)> &inUse,
+                                const std::function<bool(HWND)> &available) {
+        RunFixtureLibraryDlg(GetWindowPtr(parent), library, nullptr, inUse, show, available);
     };
     windows.fixturePalette = &ShowFixturePalleteForShow;
     windows.importSymbols = &ImportSymbolFiles;

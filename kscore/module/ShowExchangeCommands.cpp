@@ -2,6 +2,7 @@
 
 #include "kscore/dialogs/PasswordDialog.h"
 #include "kscore/document/FixtureLibrary.h"
+#include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/KeepFixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
@@ -46,11 +47,19 @@ void Tell(HWND parent, const std::string &text)
     MessageBox(parent, ORX::String(text), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void UploadLibrary(HWND parent, const std::function<IContainer *()> &library)
+// The library is taken (and asked whether it is available) once the password is given: taking a large one
+// is long work of its own, which must not stand between the menu and the question.
+void UploadLibrary(HWND parent, const std::function<IContainer *()> &library,
+                   const std::function<bool()> &available)
 {
     std::string password;
     if (AskFixtureDatabasePassword(parent ? GetWindowPtr(parent) : nullptr, password) != IDOK)
         return;
+    if (!available())
+    {
+        password.assign(password.size(), '\0');
+        return;
+    }
     FixtureDatabaseUploader uploader(FixtureDatabaseSettings::Load());
     const FixtureDatabaseUploader::Result result = uploader.ConnectAndUpload(password, library());
     password.assign(password.size(), '\0');
@@ -118,6 +127,10 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
     // The library's types are taken once a file is chosen: on the library's first use taking them is long
     // work of its own, with its own progress box, which must not stand between the menu and the file dialog.
     const auto library = [show] { return show->GetFixtureLibraryTypes(); };
+    // A library whose file could not be read takes no type (it would be lost, its file never written) and
+    // gives none to a file (an empty one would replace the file chosen): the user is told why instead.
+    IKestraneDocumentClass *const libraryOwner = show->GetDocumentClass();
+    const auto available = [&] { return !libraryOwner || libraryOwner->FixtureLibraryAvailable(parent); };
     TWindow *const owner = parent ? GetWindowPtr(parent) : nullptr;
     std::string message;
     switch (command)
@@ -137,7 +150,7 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
     case ShowCommand::ImportFixtures: {
         const std::string path =
             ChooseFile(parent, false, "Kestrane Text Fixture Library (*.txt)|*.txt|", "txt");
-        if (path.empty())
+        if (path.empty() || !available())
             return S_OK;
         IContainer *types = library();
         HRESULT hr = S_OK;
@@ -153,7 +166,7 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
     }
     case ShowCommand::ImportStrandFixtures: {
         const std::string path = ChooseFile(parent, false, "Strand Fixture Library (*.lib)|*.lib|", "lib");
-        if (path.empty())
+        if (path.empty() || !available())
             return S_OK;
         IContainer *types = library();
         HRESULT hr = S_OK;
@@ -170,19 +183,19 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
     }
     case ShowCommand::ExportFixtureLibrary: {
         const std::string path = ChooseFile(parent, true, "Text file (*.txt)|*.txt|", "txt");
-        if (!path.empty() && !WriteFixtureLibraryText(path, library(), &message))
+        if (!path.empty() && available() && !WriteFixtureLibraryText(path, library(), &message))
             Tell(parent, message);
         return S_OK;
     }
     case ShowCommand::ExportRadarAvivezFixtureLibrary: {
         const std::string path =
             ChooseFile(parent, true, "RadarAvivez library file (*.rafixlib)|*.rafixlib|", "rafixlib");
-        if (!path.empty() && FAILED(WriteRadarAvivezLibrary(path, library(), &message)))
+        if (!path.empty() && available() && FAILED(WriteRadarAvivezLibrary(path, library(), &message)))
             Tell(parent, message);
         return S_OK;
     }
     case ShowCommand::ExportFixtureLibraryToCloud:
-        UploadLibrary(parent, library);
+        UploadLibrary(parent, library, available);
         return S_OK;
     default:
         return E_NOTIMPL;

@@ -248,20 +248,32 @@ TEST(AtomicFile, ANewFileIsMadeOnlyWhereNoneIs)
     }
 }
 
-TEST_F(StaleTemporaries, TheBackupFoldersSweepRemovesEveryKilledWritesLeftovers)
+// A folder's sweep takes the temporaries of the names its writer gives, short and hashed alike, and nothing
+// else: not the user's files that look like temporaries, not another name's, not one a running write holds.
+TEST_F(StaleTemporaries, TheFoldersSweepRemovesOnlyTheNamedFilesLeftovers)
 {
     const std::string running = dir.file(".Last backup of s.ksshow.run12345~");
     WriteFile(running, "being written");
     int fd = open(running.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    WriteFile(dir.file(".s_Backup_3.ksshow.q1w2e3r4~"), "killed");
-    RemoveStaleTemporariesIn(dir.path());
+    const std::string longName = std::string(80, 'n') + "_Backup_1.ksshow";
+    const std::string otherLongName = std::string(80, 'n') + "_Backup_2.ksshow";
+    const std::string hashed = TemporaryNameStem(dir.file(longName)) + "k1l2m3n4~";
+    const std::string otherHashed = TemporaryNameStem(dir.file(otherLongName)) + "k1l2m3n4~";
+    for (const std::string &name :
+         {std::string(".s_Backup_3.ksshow.q1w2e3r4~"), hashed, otherHashed, std::string(".notes.20261218~"),
+          std::string(".diary.abcdefgh~"), std::string(".s_Backup_4.ksshow.q1w2e3r4~")})
+        WriteFile(dir.file(name), "x");
+    RemoveStaleTemporariesOf(dir.path(),
+                             {"Last backup of s.ksshow", "s_Backup_3.ksshow", longName, "show.ksshow"});
     close(fd);
-    // Only the names without the temporaries' shape, and the one a running write holds, stay.
-    EXPECT_EQ(Names(),
-              (std::vector<std::string>{".Last backup of s.ksshow.run12345~", ".show.ksshow.ABCD1234~",
-                                        ".show.ksshow.abcd1234", "show.ksshow"}));
+    std::vector<std::string> expected = kept;
+    for (const std::string &name : {running, dir.file(otherHashed), dir.file(".notes.20261218~"),
+                                    dir.file(".diary.abcdefgh~"), dir.file(".s_Backup_4.ksshow.q1w2e3r4~")})
+        expected.push_back(std::filesystem::path(name).filename().string());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
 }
 
 // A write of a new compound file killed midway (the program killed, the power gone) leaves no file under

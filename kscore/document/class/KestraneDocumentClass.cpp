@@ -301,6 +301,7 @@ void KestraneDocumentClass::OpenFixtureLibrary()
                 own->SetReporter(
                     [this](const ORX::String &text) { mSetup.windows.notice(MainWindow(), text); });
     const ORX::String path = PlaceFixtureLibrary();
+    mLibraryPath = path;
     if (path.empty())
     {
         WriteDiagnosticLine("The fixture library has no folder: the data folder cannot be had");
@@ -451,10 +452,31 @@ void KestraneDocumentClass::OnFixtureLibrary()
     if (!mSetup.windows.fixtureLibrary)
         return;
     const COMPtr<IKestraneDocument> show = ShowInFront();
-    mSetup.windows.fixtureLibrary(MainWindow(), GetFixtureLibraryTypes(), show.get(),
-                                  [this](IFixtureClass *type) { return FixtureTypeInUse(type); });
+    mSetup.windows.fixtureLibrary(
+        MainWindow(), GetFixtureLibraryTypes(), show.get(),
+        [this](IFixtureClass *type) { return FixtureTypeInUse(type); },
+        [this](HWND parent) { return FixtureLibraryAvailable(parent); });
     // Every change made in the dialog reaches the library's file at once.
     SaveFixtureLibrary();
+}
+
+bool KestraneDocumentClass::FixtureLibraryAvailable(HWND parent)
+{
+    FixtureLibrary *library = mSettingsDocument ? mSettingsDocument->GetFixtureLibrary() : nullptr;
+    // A stream whose types fail to read is found out as they are taken.
+    if (library && library->GetFixtureClasses() && !library->ReadFailed())
+        return true;
+    // Whatever were added now would be lost with the program's end, the file never written: nothing is.
+    const ORX::String text =
+        mLibraryPath.empty()
+            ? ORX::String("The fixture library is not available: the data folder ($XDG_DATA_HOME/Kestrane, "
+                          "else ~/.local/share/Kestrane) cannot be made.")
+            : ORX::String("The fixture library is not available: its file ") + mLibraryPath +
+                  ORX::String(" could not be read. Nothing is added to it, and the file stays as it is.");
+    WriteDiagnosticLine(text.narrow());
+    if (mSetup.windows.notice)
+        mSetup.windows.notice(parent ? parent : MainWindow(), text);
+    return false;
 }
 
 HRESULT KestraneDocumentClass::SaveFixtureLibrary()

@@ -80,8 +80,10 @@ public:
         // The fixture library dialog over the library's types, run modally over the main window; inUse
         // tells whether lights of an open show use a type. The show in front (null when none is open)
         // keeps where the dialog stood.
+        // available is asked before the dialog adds a type to the library (FixtureLibraryAvailable).
         std::function<void(HWND parent, IContainer *library, IUnknown *show,
-                           const std::function<bool(IFixtureClass *)> &inUse)>
+                           const std::function<bool(IFixtureClass *)> &inUse,
+                           const std::function<bool(HWND parent)> &available)>
             fixtureLibrary;
         // The modeless fixture palette for a show over the main window, made or brought to the top.
         std::function<void(HWND parent, IUnknown *show)> fixturePalette;
@@ -158,6 +160,7 @@ public:
     IContainer *GetFixtureLibraryToFollow() override;
     bool IsFixtureLibraryPending() override;
     HRESULT SaveFixtureLibrary() override;
+    bool FixtureLibraryAvailable(HWND parent) override;
     const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &mDialogOpeners; }
     // Server discovery and the sends to announced servers; null until a show's network server has
@@ -250,6 +253,8 @@ private:
     // The wing's reader stops before the statics go when the process ends through the at-exit list.
     std::optional<sys::StopAtExit> mSerialWingStop;
     COMPtr<IKestraneSettingsDocument> mSettingsDocument;
+    // The library's file as the start placed it; empty when the data folder could not be had.
+    ORX::String mLibraryPath;
     COMPtr<IUnknown> mAttached;
     OperatorWindowOpeners mOpeners;
     ShowDialogOpeners mDialogOpeners;

@@ -350,6 +350,55 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
+// A library that cannot take a type is asked, over the dialog, before New... (the library dialog's) and
+// Create Copy (both dialogs') make one: neither adds a type, and no dialog comes up for a type that would
+// have nowhere to go.
+TEST_F(FixtureLibraryDlgTest, NewAndCreateCopyAskWhetherTheLibraryTakesATypeAndAddNoneWhenItCannot)
+{
+    for (const bool palette : {false, true})
+    {
+        std::unique_ptr<FixtureLibBase> made;
+        if (palette)
+            made = std::make_unique<FixturePalleteDlg>(&owner, library.get(), nullptr, ORX::String("Add"), -1,
+                                                       FixtureLibBase::kAddEnabled);
+        else
+            made = std::make_unique<FixtureLibraryDlg>(&owner, library.get());
+        FixtureLibBase &dialog = *made;
+        int asked = 0;
+        HWND over = nullptr;
+        dialog.SetLibraryAvailable([&](HWND parent) {
+            ++asked;
+            over = parent;
+            return false;
+        });
+        ASSERT_TRUE(dialog.Create()) << palette;
+        ASSERT_TRUE(ShowAndActivate(dialog)) << palette;
+        const std::vector<IFixtureClass *> before = LibraryItems(library.get());
+
+        if (!palette)
+        {
+            ClickButton(dialog, LibraryId::New);
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(over, dialog.GetHandle());
+            EXPECT_EQ(LibraryItems(library.get()), before);
+        }
+
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1)) << palette;
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; })) << palette;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2)) << palette;
+        script.ChooseMenuItem(LightListBox::kCreateCopy);
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2, Qt::RightButton)) << palette;
+        ASSERT_TRUE(RunUntil([&] { return script.Finished(); })) << palette;
+        EXPECT_EQ(asked, palette ? 1 : 2) << palette;
+        EXPECT_EQ(over, dialog.GetHandle()) << palette;
+        EXPECT_EQ(LibraryItems(library.get()), before) << palette;
+        EXPECT_EQ(LineTexts(dialog, LibraryId::Types),
+                  (std::vector<std::string>{"Alpha", "Alpha", "Charlie"}))
+            << palette;
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
 // Removing a type that lights of an open show use asks first; No keeps it, Yes removes it. A type no light
 // uses goes without a question.
 TEST_F(FixtureLibraryDlgTest, RemovingATypeLightsUseAsksFirstAndNoKeepsIt)

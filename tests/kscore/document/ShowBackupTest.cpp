@@ -9,6 +9,7 @@
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/cues/SceneCueClass.h"
+#include "platform/AtomicFile.h"
 #include "platform/OpenDocumentFiles.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "tests/common/PublishedBootLog.h"
@@ -459,6 +460,76 @@ TEST_F(ShowBackupTest, AKilledCopyLeavesItsNumberFreeAndACopyNeverTakesAnotherFi
     EXPECT_EQ(ToDoItemsIn(backups + "R_Backup_2.ksshow"), 1u);
     EXPECT_TRUE(show->IsModified());
     CloseShow(show);
+}
+
+// The minute's backup clears the temporaries that the show's own killed copies left, under every name its
+// copies take (short and, for a long show name, hashed), and nothing else the folder holds: the user's own
+// files shaped like temporaries, another show's, the show's own save's, names only close to a copy's.
+TEST_F(ShowBackupTest, ABackupRemovesOnlyTheTemporariesOfItsOwnCopies)
+{
+    struct Case
+    {
+        const char *label;
+        std::string show;
+        bool history;
+    };
+    const std::string longName(70, 'L');
+    const Case cases[] = {
+        {"short name, history on", "R", true},
+        {"short name, history off", "R", false},
+        {"long name, history on", longName, true},
+        {"long name, history off", longName, false},
+    };
+    for (const Case &c : cases)
+    {
+        fs::remove_all(backups);
+        fs::create_directories(backups);
+        // Copies 1 and 3 are there: 2 is the first free number, 4 follows a copy.
+        for (const char *number : {"1", "3"})
+            WriteFile(backups + c.show + "_Backup_" + number + ".ksshow", "older copy");
+        const auto ours = [&](const std::string &name) {
+            return TemporaryNameStem(backups + name) + "k1l2m3n4~";
+        };
+        std::vector<std::string> swept = {ours("TempBackup.ksshow"),
+                                          ours("Last backup of " + c.show + ".ksshow"),
+                                          ours("Previous backup of " + c.show + ".ksshow")};
+        for (const char *number : {"1", "2", "3", "4"})
+            swept.push_back(ours(c.show + "_Backup_" + number + ".ksshow"));
+        // A short name's temporary names its number: one far past the copies is the show's all the same.
+        if (c.show.size() < 40)
+            swept.push_back(ours(c.show + "_Backup_17.ksshow"));
+        const std::vector<std::string> kept = {
+            ".notes.20261218~",
+            ".diary.abcdefgh~",
+            ".Q_Backup_1.ksshow.abcd1234~",
+            ".Last backup of Q.ksshow.abcd1234~",
+            ours("Q_Backup_2.ksshow"),
+            ours(c.show + ".ksshow"),
+            "." + c.show + "_Backup_01.ksshow.abcd1234~",
+            "." + c.show + "_Backup_4.ksshow.ABCD1234~",
+            "." + c.show + "_Backup_4.ksshow.abcd123~",
+            "." + c.show + "_Backup_4.ksshow.abcd1234",
+            "." + c.show + "_Backup_4.ksshowx.abcd1234~",
+        };
+        for (const std::string &name : swept)
+            WriteFile(backups + name, "left by a killed copy");
+        for (const std::string &name : kept)
+            WriteFile(backups + name, "the user's " + name);
+
+        KestraneDocument *show = SavedShow(c.show);
+        ASSERT_TRUE(show) << c.label;
+        SetSwitch(*show, KestraneDocument::kKeepBackupHistoryId, c.history);
+        Change(*show, 1);
+        EXPECT_EQ(timers.Step(kMinute), 1) << c.label;
+        EXPECT_TRUE(fs::exists(
+            backups + (c.history ? c.show + "_Backup_2.ksshow" : "Last backup of " + c.show + ".ksshow")))
+            << c.label << ": " << Joined(Listing(backups));
+        for (const std::string &name : swept)
+            EXPECT_FALSE(fs::exists(backups + name)) << c.label << ": " << name << " stayed";
+        for (const std::string &name : kept)
+            EXPECT_EQ(ReadFile(backups + name), "the user's " + name) << c.label << ": " << name;
+        CloseShow(show);
+    }
 }
 
 TEST_F(ShowBackupTest, AFolderTheShowNamesIsNotWrittenInto)

@@ -13,10 +13,17 @@
 // user's logging rules for Qt's messages say (none, every warning off in the environment, the default
 // category's warnings off in the user's qtlogging.ini), and stderr shows none of the warnings the rules
 // turned off, Qt's own "The X11 connection broke" among them, and that one where they leave it on.
+//
+// A backup clears from its folder only what the shows' own killed copies left there: the user's files of a
+// temporary's shape, in the Backups folder and in a Documents folder set as the backup folder, outlive the
+// minute's backups and the end from outside's, while the temporaries of killed copies go, a long show name's
+// hashed one too.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
 #include "host/documents/OpenDocumentsList.h"
+#include "kscore/document/BackupFolder.h"
+#include "platform/AtomicFile.h"
 #include "tests/common/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +68,33 @@ protected:
             newest = backups() + name + "_Backup_" + std::to_string(number) + ".ksshow";
         return newest;
     }
+    // Files placed in the folder before a backup: what killed copies of the shows left (named as their writes
+    // name them), and the user's own, each holding its name.
+    void placeLeftovers(const std::string &folder, const std::vector<std::string> &killed,
+                        const std::vector<std::string> &users)
+    {
+        fs::create_directories(folder);
+        for (const std::string &name : killed)
+        {
+            WriteFile(folder + name, "left by a killed copy");
+            leftovers.push_back(folder + name);
+        }
+        for (const std::string &name : users)
+        {
+            WriteFile(folder + name, "the user's " + name);
+            usersFiles.push_back(folder + name);
+        }
+    }
+    void expectLeftoversGoneAndTheUsersFilesKept() const
+    {
+        for (const std::string &path : leftovers)
+            EXPECT_FALSE(fs::exists(path)) << path << " stayed";
+        for (const std::string &path : usersFiles)
+            EXPECT_EQ(ReadFile(path), "the user's " + fs::path(path).filename().string()) << path;
+    }
+    std::vector<std::string> leftovers;
+    std::vector<std::string> usersFiles;
+
     // Commands, Record in the tiled show's window (0 the first): one cue more, not saved.
     void recordIn(int index, const std::string &pictureName)
     {
@@ -76,6 +110,10 @@ class EndedFromOutsideEndToEnd : public EndedFromOutside, public testing::WithPa
 TEST_P(EndedFromOutsideEndToEnd, ChangedShowsAreBackedUpAndTheOpenShowsOpenAgainAtTheNextStart)
 {
     const Ending ending = GetParam();
+    // The user's own files of a temporary's shape in the backup folder, and what killed copies of a and b
+    // left there: only the latter go with the end's backups.
+    placeLeftovers(backups(), {".a_Backup_2.ksshow.k1l2m3n4~", ".Last backup of b.ksshow.k1l2m3n4~"},
+                   {".notes.20261218~", ".diary.abcdefgh~", ".mine.20261218~"});
     startWith({show("a"), show("b")});
     // One cue recorded in a, two in b; b's second last of all, just before the end.
     ASSERT_NO_FATAL_FAILURE(recordIn(0, "ended-from-outside-a-record"));
@@ -100,6 +138,7 @@ TEST_P(EndedFromOutsideEndToEnd, ChangedShowsAreBackedUpAndTheOpenShowsOpenAgain
     ASSERT_FALSE(backupOfB.empty()) << "no backup of b in " << backups() << "\n" << ReadFile(bootLog());
     EXPECT_EQ(cuesIn(backupOfA), 1) << backupOfA;
     EXPECT_EQ(cuesIn(backupOfB), 2) << backupOfB;
+    expectLeftoversGoneAndTheUsersFilesKept();
 
     // The shows that were open are the ones the next start opens, in the same order.
     std::vector<ORX::String> remembered;
@@ -383,6 +422,72 @@ TEST_F(KilledWhileWritingEndToEnd, ANewFileKilledOnItsWayLeavesNoFileUnderItsNam
     EXPECT_EQ(cuesIn(copy), 1) << ReadFile(bootLog());
     EXPECT_FALSE(fs::exists(backups() + "a_Backup_2.ksshow"));
     EXPECT_TRUE(hiddenIn(backups()).empty());
+}
+
+// The Backup page's folder set to the user's Documents folder, which holds the user's own files of a
+// temporary's shape and another show's: the minute's backup and then the end from outside's each clear what
+// the open shows' killed copies left (a long show name's hashed temporary too) and nothing of the rest.
+class BackupFolderOfTheUsersEndToEnd : public EndedFromOutside
+{
+protected:
+    void SetUp() override
+    {
+        EndedFromOutside::SetUp();
+        const ConfigHome home(runtime.file("config"));
+        ASSERT_TRUE(BackupFolder::Store(ORX::String(documents)));
+        writeShow(longShow, 1, true, {});
+    }
+    // A killed copy's temporary of the named file in the Documents folder, as its write names it.
+    std::string killedCopyOf(const std::string &name) const
+    {
+        return fs::path(TemporaryNameStem(documents + name)).filename().string() + "k1l2m3n4~";
+    }
+    // The copies in the Documents folder whose names start so.
+    int copiesStartingWith(const std::string &start) const
+    {
+        int count = 0;
+        for (const auto &entry : fs::directory_iterator(documents))
+            count += entry.path().filename().string().starts_with(start) ? 1 : 0;
+        return count;
+    }
+
+    const std::string documents = runtime.file("Documents/");
+    // A show name whose copies' names are longer than a temporary name takes whole.
+    const std::string longName = "The second act with the orchestra, the chorus and the band";
+    const std::string longShow = shows.file(longName + ".ksshow");
+};
+
+TEST_F(BackupFolderOfTheUsersEndToEnd, TheMinutesBackupAndTheEndsTakeOnlyWhatTheShowsKilledCopiesLeft)
+{
+    placeLeftovers(documents,
+                   {".a_Backup_3.ksshow.k1l2m3n4~", killedCopyOf("Last backup of " + longName + ".ksshow")},
+                   {".todo.20261218~", ".notes.20261218~", ".other.ksshow.abcd1234~", "other.ksshow"});
+    startWith({show("a"), longShow});
+    ASSERT_NO_FATAL_FAILURE(recordIn(0, "backup-folder-a-record"));
+    ASSERT_NO_FATAL_FAILURE(recordIn(1, "backup-folder-long-record"));
+    // The minute's backup of both changed shows (a minute after they were opened).
+    ASSERT_TRUE(within(120s, [&] {
+        return fs::exists(documents + "a_Backup_1.ksshow") &&
+               fs::exists(documents + longName + "_Backup_1.ksshow");
+    })) << ReadFile(bootLog());
+    ASSERT_TRUE(settle());
+    expectLeftoversGoneAndTheUsersFilesKept();
+
+    // More of the same before the end from outside, whose backups clear them too.
+    leftovers.clear();
+    placeLeftovers(
+        documents,
+        {".a_Backup_7.ksshow.q1w2e3r4~", killedCopyOf("Previous backup of " + longName + ".ksshow")},
+        {".mine.20261218~", ".diary.abcdefgh~"});
+    ASSERT_NO_FATAL_FAILURE(recordIn(0, "backup-folder-a-record-again"));
+    ASSERT_NO_FATAL_FAILURE(recordIn(1, "backup-folder-long-record-again"));
+    ASSERT_TRUE(settle());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(cuesIn(documents + "a_Backup_2.ksshow"), 2);
+    EXPECT_EQ(cuesIn(documents + longName + "_Backup_2.ksshow"), 2);
+    EXPECT_EQ(copiesStartingWith("a_Backup_"), 2);
+    expectLeftoversGoneAndTheUsersFilesKept();
 }
 
 } // namespace ended_from_outside

@@ -5,8 +5,9 @@
 // it to the user's data folder, a type made in Setup, Fixture Library... goes to the user's copy, the next
 // start finds both types there, and the library beside the program stays as it was. A field of a type edited
 // in the Fixture Library view (Window, Tabbed View, its page's Fixture Library link) is in the user's library
-// file at once, after the program ends and at the next start. Pictures of the library dialog and view are
-// left in build/artifacts/.
+// file at once, after the program ends and at the next start. A library file that cannot be read is named
+// as not available by New... and File, Import, Fixtures..., and stays as it is. Pictures of the library
+// dialog and view are left in build/artifacts/.
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,32 @@ class FirstStartEndToEnd : public LibraryOnScreen
 protected:
     // The first row's Manuf. cell on the screen.
     static QRect manufacturerCell() { return QRect(kManufacturerX - 60, kTypeRowY - 8, 120, 16); }
+
+    // The program's message boxes (named as the main window is) answered with Return, each given the keyboard
+    // first (without a window manager nothing hands it over), until none is left; how many there were.
+    int dismissNotices()
+    {
+        int dismissed = 0;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            std::string notice;
+            std::istringstream ids(run("xdotool search --onlyvisible --name '^Kestrane$'").out);
+            for (std::string id; ids >> id;)
+                if (id != window)
+                    notice = id;
+            if (notice.empty())
+                break;
+            run("xdotool windowfocus --sync " + notice);
+            settle();
+            focusedKey("Return");
+            if (within(10s, [&] {
+                    return run("xdotool search --onlyvisible --name '^Kestrane$'").out.find(notice) ==
+                           std::string::npos;
+                }))
+                ++dismissed;
+        }
+        return dismissed;
+    }
 };
 
 // An installation may bring a library beside the program; a user's first start takes a copy of it into the
@@ -124,6 +152,58 @@ TEST_F(FirstStartEndToEnd, AFieldEditedInTheFixtureLibraryViewIsKeptInTheUsersLi
     picture("library-view-after-restart");
     EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
     EXPECT_EQ(readLibraryManufacturers(userLibrary()), std::vector<std::string>{"Acme Lighting"});
+}
+
+// A library file that cannot be read (an empty file, as a full disk or a copy broken on its way leaves it):
+// the start says so, and then Setup, Fixture Library..., New... and File, Import, Fixtures... of a text file
+// that opens each say that the fixture library is not available, naming its file, before any dialog of a type
+// or any reading of the file; nothing is added, and the library's file is never written, through the end.
+TEST_F(FirstStartEndToEnd, NewAndImportSayThatALibraryThatCannotBeReadIsNotAvailableAndLeaveItsFile)
+{
+    fs::create_directories(fs::path(userLibrary()).parent_path());
+    WriteFile(userLibrary(), "");
+    const std::string text = shows.file("profiles.txt");
+    WriteFile(text, "[\r\nName = Profile 1\r\nManuf = Maker 7\r\nCat = Profiles\r\n]\r\n");
+    // The start tells of the library before its main window shows.
+    launch();
+    ASSERT_TRUE(within(60s, [] { return visibleNamed("Kestrane") >= 1; })) << ReadFile(bootLog());
+    picture("unreadable-library-start");
+    EXPECT_EQ(dismissNotices(), 1);
+    ASSERT_NO_FATAL_FAILURE(awaitMainWindow());
+    ASSERT_TRUE(within(30s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
+        << ReadFile(bootLog());
+    const std::string told =
+        "The fixture library is not available: its file " + userLibrary() + " could not be read";
+
+    // Setup, Fixture Library..., New... (Alt+N once the library has the keyboard).
+    const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
+    ASSERT_FALSE(library.isEmpty());
+    bool said = false;
+    for (int attempt = 0; attempt < 3 && !said; ++attempt)
+    {
+        focusWindow("Fixture Library");
+        ASSERT_TRUE(focusedKey("alt+n"));
+        said = within(20s, [&] { return logCount(told) >= 1; });
+    }
+    ASSERT_TRUE(said) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; }));
+    picture("unreadable-library-new");
+    EXPECT_FALSE(windowShows("New Fixture Type", 1));
+    EXPECT_EQ(dismissNotices(), 1);
+    EXPECT_FALSE(windowShows("New Fixture Type", 1));
+    ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
+
+    // File, Import, Fixtures... of the text file.
+    ASSERT_TRUE(fileDialog("Down Down Down Right Down", {text})) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return logCount(told) >= 2; })) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; }));
+    picture("unreadable-library-import");
+    EXPECT_EQ(dismissNotices(), 1);
+    EXPECT_EQ(logCount(told), 2) << ReadFile(bootLog());
+
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(ReadFile(userLibrary()), "");
+    EXPECT_EQ(fs::file_size(userLibrary()), 0u);
 }
 
 } // namespace

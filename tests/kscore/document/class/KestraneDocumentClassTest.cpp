@@ -159,8 +159,10 @@ protected:
             palettes.push_back(QueryAs<IKestraneDocument>(show).get());
         };
         setup.windows.fixtureLibrary = [this](HWND, IContainer *types, IUnknown *,
-                                              const std::function<bool(IFixtureClass *)> &inUse) {
+                                              const std::function<bool(IFixtureClass *)> &inUse,
+                                              const std::function<bool(HWND)> &available) {
             ++libraryDialogs;
+            libraryAvailable = available;
             if (dialogTypes)
                 *dialogTypes = typeCount(types);
             libraryInUse = inUse;
@@ -210,6 +212,24 @@ protected:
         type->SetGuid(kTypeId);
         ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
         ASSERT_NO_FATAL_FAILURE(program_driver::WriteLibraryFile(path, library));
+    }
+    // A library file of one type whose stream is cut short in its header: the file opens, the library does
+    // not read.
+    void writeLibraryCutShort()
+    {
+        writeLibrary("Par 64");
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgOpenStorage(ORX::String(libraryPath()).utf16(), nullptr,
+                                 STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                  S_OK);
+        COMPtr<IStream> stream;
+        ASSERT_EQ(file->OpenStream(FixtureLibrary::kStreamName, nullptr,
+                                   STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, stream.put()),
+                  S_OK);
+        const ULARGE_INTEGER size = 20;
+        ASSERT_EQ(stream->SetSize(size), S_OK);
+        stream.reset();
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
     }
     // The file earlier versions made at a start without a library: a compound file of nothing but its root.
     static void writeRootOnly(const std::string &path)
@@ -274,6 +294,8 @@ protected:
     int libraryDialogs = 0;
     // What the last library dialog was told to ask before it removes a type.
     std::function<bool(IFixtureClass *)> libraryInUse;
+    // What the last library dialog was told to ask before it adds a type.
+    std::function<bool(HWND)> libraryAvailable;
     // The shows the palette was opened for, borrowed.
     std::vector<IKestraneDocument *> palettes;
     std::function<void()> onLibraryDialog;
@@ -720,23 +742,7 @@ TEST_F(KestraneDocumentClassTest, ALibraryThatDoesNotReadIsReportedAndNeverSaved
         // The program goes on with no library.
         {"not a compound file", [this] { WriteFile(libraryPath(), "not a compound file at all"); }, false},
         // The program goes on with an empty library that refuses to be saved.
-        {"stream cut short",
-         [this] {
-             writeLibrary("Par 64");
-             COMPtr<IStorage> file;
-             ASSERT_EQ(StgOpenStorage(ORX::String(libraryPath()).utf16(), nullptr,
-                                      STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
-                       S_OK);
-             COMPtr<IStream> stream;
-             ASSERT_EQ(file->OpenStream(FixtureLibrary::kStreamName, nullptr,
-                                        STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, stream.put()),
-                       S_OK);
-             const ULARGE_INTEGER size = 20;
-             ASSERT_EQ(stream->SetSize(size), S_OK);
-             stream.reset();
-             ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
-         },
-         true},
+        {"stream cut short", [this] { writeLibraryCutShort(); }, true},
     };
     for (const Case &c : cases)
     {
@@ -758,6 +764,47 @@ TEST_F(KestraneDocumentClassTest, ALibraryThatDoesNotReadIsReportedAndNeverSaved
         };
         EXPECT_EQ(shows->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::FixtureLibrary)), S_OK)
             << c.what;
+        shutdown();
+        EXPECT_EQ(ReadFile(libraryPath()), before) << c.what;
+        manager = tstdoc::NewManager();
+    }
+}
+
+// A library whose file cannot be read takes no type: the class answers so to every road that would add to it
+// or write it out (the library dialog asks through the class as well), telling the user in a notice that
+// names the file; the file stays as it was through the end. A library that reads is asked nothing.
+TEST_F(KestraneDocumentClassTest, ALibraryThatCannotBeReadIsNamedAsNotAvailableAndItsFileStays)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> make;
+        bool available;
+    };
+    const Case cases[] = {
+        {"an empty file", [this] { WriteFile(libraryPath(), ""); }, false},
+        {"not a compound file", [this] { WriteFile(libraryPath(), "not a compound file at all"); }, false},
+        {"stream cut short", [this] { writeLibraryCutShort(); }, false},
+        {"a library that reads", [this] { writeLibrary("Par 64"); }, true},
+    };
+    for (const Case &c : cases)
+    {
+        std::filesystem::remove(libraryPath());
+        std::filesystem::create_directories(data.file("Kestrane"));
+        c.make();
+        const std::string before = ReadFile(libraryPath());
+        KestraneDocumentClass *shows = start();
+        notices.clear();
+        const std::string told =
+            "The fixture library is not available: its file " + libraryPath() + " could not be read.";
+        EXPECT_EQ(shows->FixtureLibraryAvailable(nullptr), c.available) << c.what;
+        EXPECT_EQ(shows->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::FixtureLibrary)), S_OK)
+            << c.what;
+        ASSERT_TRUE(libraryAvailable) << c.what;
+        EXPECT_EQ(libraryAvailable(nullptr), c.available) << c.what;
+        ASSERT_EQ(notices.size(), c.available ? 0u : 2u) << c.what;
+        for (const std::string &notice : notices)
+            EXPECT_TRUE(notice.starts_with(told)) << c.what << ": " << notice;
         shutdown();
         EXPECT_EQ(ReadFile(libraryPath()), before) << c.what;
         manager = tstdoc::NewManager();

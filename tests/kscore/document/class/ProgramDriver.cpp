@@ -231,11 +231,21 @@ void ProgramOnScreen::seedSettings(std::uint16_t artNetPort)
 
 void ProgramOnScreen::start(const std::vector<std::string> &files, const std::vector<std::string> &changes)
 {
+    ASSERT_NO_FATAL_FAILURE(launch(files, changes));
+    ASSERT_NO_FATAL_FAILURE(awaitMainWindow());
+}
+
+void ProgramOnScreen::launch(const std::vector<std::string> &files, const std::vector<std::string> &changes)
+{
     const char *display = std::getenv("DISPLAY");
     ASSERT_TRUE(display);
     program = std::make_unique<program_runner::Program>(folder.path(), runtime.path(), files,
                                                         runtime.file("err"), display, changes, launcher);
     ASSERT_TRUE(program->Started());
+}
+
+void ProgramOnScreen::awaitMainWindow()
+{
     ASSERT_TRUE(program_runner::waitForText(bootLog(), "Showing main window\r\n"))
         << ReadFile(runtime.file("err"));
     const Ran found = run("xdotool search --sync --onlyvisible --name '^Kestrane'");

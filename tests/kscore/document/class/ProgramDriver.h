@@ -111,6 +111,10 @@ protected:
     // Starts the program with the files to open (and its environment changed as Program takes changes) and
     // waits for its main window.
     void start(const std::vector<std::string> &files = {}, const std::vector<std::string> &changes = {});
+    // The two halves of start, for a start that tells the user something before its main window shows: the
+    // program started, and then its main window waited for.
+    void launch(const std::vector<std::string> &files = {}, const std::vector<std::string> &changes = {});
+    void awaitMainWindow();
     std::string bootLog() const { return program_runner::bootLogOf(runtime.path()); }
 
     // Every modifier key and the left button up: a test that ended between a key's press and its release
