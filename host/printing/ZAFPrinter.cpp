@@ -94,13 +94,23 @@ HRESULT ZAFPrinter::ShowPrintDialog()
 
 HRESULT ZAFPrinter::PrinterSetup()
 {
-    // A paper changed in the printer's Properties becomes the page setup's in the dialog itself, as it does
-    // in every print dialog; any other paper stays the page setup's.
     TPrintDialog::TData &data = GetPrinter().GetSetup();
     DWORD flags = data.Flags;
     data.Flags |= PD_PRINTSETUP;
-    TPrintDialog(MainWindow(), data).Execute();
+    const auto paper = [&data]() -> std::pair<SHORT, SHORT> {
+        const DEVMODE *device = data.GetDevMode();
+        return device ? std::pair<SHORT, SHORT>(device->dmPaperWidth, device->dmPaperLength)
+                      : std::pair<SHORT, SHORT>();
+    };
+    const auto before = paper();
+    const bool chosen = TPrintDialog(MainWindow(), data).Execute() == IDOK;
     data.Flags = (data.Flags & ~PD_PRINTSETUP) | (flags & PD_PRINTSETUP);
+    // Another paper chosen for the printer replaces the page setup's, which would otherwise lay printouts
+    // out on the paper the printer had before: the application's printer fills the empty page setup in
+    // from the device when it is next asked for. The dialog changes the device's paper only where the user
+    // changed the paper in the printer's Properties.
+    if (chosen && paper() != before)
+        data.PaperSize = TPoint(0, 0);
     return S_OK;
 }
 
