@@ -116,6 +116,21 @@ protected:
         const auto found = job.attributes.find(name);
         return found == job.attributes.end() ? std::string("(none)") : found->second;
     }
+    // The name of the queue that holds the job.
+    static std::string queueOf(const PrintQueue::Job &job)
+    {
+        const std::string uri = attributeOf(job, "job-printer-uri");
+        return uri.substr(uri.rfind('/') + 1);
+    }
+    // The program started on a show of that name, of two patched dimmers, with the scheduler's queues for its
+    // printing system.
+    void startOnTheFixturesTabWithQueues(const PrintQueue &queues, const std::string &show)
+    {
+        ASSERT_TRUE(queues.Ready()) << queues.Log();
+        const std::string path = shows.file(show);
+        writeShow(path, 2, true, {});
+        ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTab(path, queues.Server()));
+    }
     std::string symbolsFolder() const { return runtime.file(".local/share/Kestrane/LX Symbols"); }
     // Whether the program has made its first show, as its log tells.
     bool showMade() const
@@ -651,10 +666,7 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
 {
     ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
     PrintQueue queues("Letter", "A4");
-    ASSERT_TRUE(queues.Ready()) << queues.Log();
-    const std::string path = shows.file("margins.ksshow");
-    writeShow(path, 2, true, {});
-    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTab(path, queues.Server()));
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithQueues(queues, "margins.ksshow"));
 
     // The top margin's box, the third stop from the paper that the dialog opens on (the unit and the
     // orientation before it).
@@ -684,8 +696,7 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
     std::vector<Printed> printed;
     const auto printOnTheQueue = [&](const char *where, const char *queue) {
         const PrintQueue::Job job = printFixturesOnTheQueue(queues, where);
-        const std::string uri = attributeOf(job, "job-printer-uri");
-        printed.push_back({where, job.document, uri.substr(uri.rfind('/') + 1), attributeOf(job, "media")});
+        printed.push_back({where, job.document, queueOf(job), attributeOf(job, "media")});
         EXPECT_EQ(printed.back().queue, queue) << where;
     };
     printOnTheQueue("the Letter queue", PrintQueue::kQueueName);
@@ -739,24 +750,20 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
 
 // With a print scheduler of the test's own holding a Letter queue (the default) and an A4 queue: A4 chosen in
 // File, Page Setup... on the Letter queue stays the page setup's paper through File, Print Setup... left with
-// OK and nothing changed, its printer's Properties never opened or opened and left with OK: the next job is
+// OK and nothing changed, its printer's Properties never opened or opened and left with OK: each next job is
 // on A4, and Page Setup, opened again and left with OK, shows it (its OK takes the paper it shows). A paper
 // changed in the Properties (US Letter) is the page setup's and the job's. The same the other way round on
-// the A4 queue chosen in Print Setup, where the page setup's US Letter stays. Qt's dialog made the Properties
-// afresh on the queue's default paper, which the page setup took.
+// the A4 queue chosen in Print Setup, where the page setup's US Letter stays until A4 is chosen in the
+// Properties. Qt's dialog made the Properties afresh on the queue's default paper, which the page setup took.
 TEST_F(ExchangeProgramOnScreen, PageSetupsPaperIsKeptThroughPrintSetupUntilChangedInTheProperties)
 {
     ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
     PrintQueue queues("Letter", "A4");
-    ASSERT_TRUE(queues.Ready()) << queues.Log();
-    const std::string path = shows.file("paper.ksshow");
-    writeShow(path, 2, true, {});
-    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTab(path, queues.Server()));
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithQueues(queues, "paper.ksshow"));
 
     const auto printedOn = [&](const std::string &where, const char *queue, const char *media) {
         const PrintQueue::Job job = printFixturesOnTheQueue(queues, where);
-        const std::string uri = attributeOf(job, "job-printer-uri");
-        EXPECT_EQ(uri.substr(uri.rfind('/') + 1), queue) << where;
+        EXPECT_EQ(queueOf(job), queue) << where;
         EXPECT_EQ(attributeOf(job, "media"), media) << where;
     };
     // Page Setup opened and left with OK: what it showed is the page setup's paper.
@@ -789,36 +796,43 @@ TEST_F(ExchangeProgramOnScreen, PageSetupsPaperIsKeptThroughPrintSetupUntilChang
         ASSERT_TRUE(keysUntilGone("Print Setup", "Return")) << where;
     };
 
-    // A4 chosen in Page Setup on the Letter queue: its paper box has the keyboard as it opens.
-    ASSERT_TRUE(pageSetup()) << ReadFile(bootLog());
-    ASSERT_TRUE(focusedKey("a"));
-    ASSERT_TRUE(keysUntilGone("Page Setup", "Return"));
-    printedOn("A4 chosen in Page Setup", PrintQueue::kQueueName, "A4");
-    ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("Print Setup left with OK", false, nullptr));
-    printedOn("after Print Setup left with OK", PrintQueue::kQueueName, "A4");
-    ASSERT_NO_FATAL_FAILURE(pageSetupLeftWithOk("Page Setup after Print Setup"));
-    printedOn("after Page Setup", PrintQueue::kQueueName, "A4");
-    ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("the Properties left with OK", true, nullptr));
-    printedOn("after the Properties left with OK", PrintQueue::kQueueName, "A4");
-    ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("US Letter chosen in the Properties", true, "Tab u"));
-    printedOn("after US Letter chosen in the Properties", PrintQueue::kQueueName, "Letter");
-    ASSERT_NO_FATAL_FAILURE(pageSetupLeftWithOk("Page Setup after US Letter chosen in the Properties"));
-    printedOn("after Page Setup on US Letter", PrintQueue::kQueueName, "Letter");
-
-    // The A4 queue chosen in Print Setup (the printer box has the keyboard): the page setup's US Letter
-    // stays.
-    ASSERT_TRUE(printSetup()) << ReadFile(bootLog());
-    ASSERT_TRUE(focusedKey("Down"));
-    ASSERT_TRUE(keysUntilGone("Print Setup", "Return"));
-    printedOn("the A4 queue chosen", PrintQueue::kSecondQueueName, "Letter");
-    ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("Print Setup on the A4 queue left with OK", false, nullptr));
-    printedOn("after Print Setup on the A4 queue", PrintQueue::kSecondQueueName, "Letter");
-    ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("the A4 queue's Properties left with OK", true, nullptr));
-    printedOn("after the A4 queue's Properties left with OK", PrintQueue::kSecondQueueName, "Letter");
-    ASSERT_NO_FATAL_FAILURE(pageSetupLeftWithOk("Page Setup on the A4 queue"));
-    printedOn("after Page Setup on the A4 queue", PrintQueue::kSecondQueueName, "Letter");
-    ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("A4 chosen in the A4 queue's Properties", true, "Tab a"));
-    printedOn("after A4 chosen in the Properties", PrintQueue::kSecondQueueName, "A4");
+    // Each round starts on a paper other than its queue's: A4 chosen in Page Setup on the Letter queue (its
+    // paper box has the keyboard as it opens), then the A4 queue chosen in Print Setup (its printer box has
+    // it) on the page setup's US Letter. The paper is kept through each dialog left with OK until another is
+    // chosen in the Properties (the keys typed into their paper box), and Page Setup shows that one.
+    struct Round
+    {
+        const char *queue;
+        const char *dialog;
+        const char *enterKeys;
+        const char *kept;
+        const char *changeKeys;
+        const char *changed;
+    };
+    const Round rounds[] = {
+        {PrintQueue::kQueueName, "Page Setup", "a", "A4", "Tab u", "Letter"},
+        {PrintQueue::kSecondQueueName, "Print Setup", "Down", "Letter", "Tab a", "A4"},
+    };
+    for (const Round &r : rounds)
+    {
+        const std::string on = std::string(" on ") + r.queue;
+        ASSERT_TRUE(r.dialog == std::string("Page Setup") ? pageSetup() : printSetup())
+            << ReadFile(bootLog());
+        ASSERT_TRUE(focusedKey(r.enterKeys));
+        ASSERT_TRUE(keysUntilGone(r.dialog, "Return"));
+        printedOn(r.dialog + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("Print Setup left with OK" + on, false, nullptr));
+        printedOn("after Print Setup left with OK" + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(pageSetupLeftWithOk("Page Setup" + on));
+        printedOn("after Page Setup" + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("the Properties left with OK" + on, true, nullptr));
+        printedOn("after the Properties left with OK" + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(
+            printSetupLeftWithOk("another paper in the Properties" + on, true, r.changeKeys));
+        printedOn("after another paper in the Properties" + on, r.queue, r.changed);
+        ASSERT_NO_FATAL_FAILURE(pageSetupLeftWithOk("Page Setup after another paper" + on));
+        printedOn("after Page Setup on another paper" + on, r.queue, r.changed);
+    }
 
     EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
     program->Signal(SIGTERM);
