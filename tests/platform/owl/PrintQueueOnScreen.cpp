@@ -3,8 +3,8 @@
 // reaches the job (two-sided printing, pages per sheet, the paper's orientation and margins, copies), the job
 // prints the odd or even pages of the range itself (also into a file) and Print Preview shows them, the
 // dialog offers no choice the job would drop, what Print Setup chose stays and shows there again until the
-// user changes it, and a file chosen in Print Setup is what the next print dialog shows and writes, though
-// the machine has a queue. Picture: build/artifacts/print-queue-dialog.png.
+// user changes it, Print Setup left with OK and nothing changed gives back every value it was given, and a
+// file chosen in Print Setup is what the next print dialog shows and writes, though the machine has a queue. Picture: build/artifacts/print-queue-dialog.png.
 
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPreviewWin.h"

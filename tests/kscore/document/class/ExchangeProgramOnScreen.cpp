@@ -9,7 +9,8 @@
 // queue the first File, Print Fixtures, with no visit to Print Setup, prints the list into the PDF file
 // print.pdf in the home folder, and print.pdf chosen in Print Setup (Yes to replacing the user's file there)
 // is the file the next print writes; with print queues, the margins typed in File, Page Setup... are kept,
-// shown there again and printed, on each queue and on a file. Pictures of each dialog are left in
+// shown there again and printed, on each queue and on a file, and its paper is kept through File, Print
+// Setup... until another is chosen in the printer's Properties. Pictures of each dialog are left in
 // build/artifacts/.
 
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
