@@ -107,7 +107,8 @@ HRESULT ZAFPrinter::PrinterSetup()
     data.Flags = (data.Flags & ~PD_PRINTSETUP) | (flags & PD_PRINTSETUP);
     // Another paper chosen for the printer replaces the page setup's, which would otherwise lay printouts
     // out on the paper the printer had before: the application's printer fills the empty page setup in
-    // from the device when it is next asked for.
+    // from the device when it is next asked for. The dialog changes the device's paper only where the user
+    // changed the paper in the printer's Properties.
     if (chosen && paper() != before)
         data.PaperSize = TPoint(0, 0);
     return S_OK;

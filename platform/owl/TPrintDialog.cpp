@@ -128,6 +128,78 @@ QMarginsF millimetresOf(const TRect &margins, DWORD pageSetupFlags)
                      toMillimetres(margins.bottom, pageSetupFlags));
 }
 
+// A paper and how it lies.
+struct LaidPaper
+{
+    // Invalid where there is none.
+    QPageSize size;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+
+    bool operator==(const LaidPaper &other) const
+    {
+        return orientation == other.orientation && size.isValid() == other.size.isValid() &&
+               (!size.isValid() || size.isEquivalentTo(other.size));
+    }
+};
+
+// The paper the data's page setup lays printouts out on: its paper size (as the paper lies), else the device
+// mode's paper and orientation.
+LaidPaper pageSetupPaperOf(const TPrintDialog::TData &data)
+{
+    const DEVMODE *device = data.GetDevMode();
+    LaidPaper laid;
+    bool landscape = device && device->dmOrientation == DMORIENT_LANDSCAPE;
+    // Qt keeps the paper in portrait with an orientation.
+    QSizeF portrait;
+    if (data.PaperSize.x > 0 && data.PaperSize.y > 0)
+    {
+        portrait = QSizeF(toMillimetres(data.PaperSize.x, data.PageSetupFlags),
+                          toMillimetres(data.PaperSize.y, data.PageSetupFlags));
+        landscape = portrait.width() > portrait.height();
+        if (landscape)
+            portrait.transpose();
+    }
+    else if (device && device->dmPaperWidth > 0 && device->dmPaperLength > 0)
+        portrait = QSizeF(device->dmPaperWidth / 10.0, device->dmPaperLength / 10.0);
+    if (!portrait.isEmpty())
+        laid.size = QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    laid.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return laid;
+}
+
+// The device mode given the paper (where it is one) and its orientation.
+void putPaper(DEVMODE &devMode, const LaidPaper &paper)
+{
+    devMode.dmOrientation =
+        paper.orientation == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    if (!paper.size.isValid())
+        return;
+    const QSizeF portrait = paper.size.size(QPageSize::Millimeter);
+    devMode.dmPaperSize = paperCodeOf(paper.size.id());
+    devMode.dmPaperWidth = static_cast<SHORT>(std::lround(portrait.width() * 10));
+    devMode.dmPaperLength = static_cast<SHORT>(std::lround(portrait.height() * 10));
+}
+
+// Chooses the item of a page setup's paper box (Qt's page-setup widget) that shows the paper; false, and the
+// box untouched, where it lists no such paper.
+bool showPaper(QComboBox *box, const QPageSize &paper)
+{
+    if (!box || !paper.isValid())
+        return false;
+    for (int at = 0; at < box->count(); ++at)
+    {
+        const QVariant item = box->itemData(at);
+        if (item.canConvert<QPageSize>() && item.value<QPageSize>().isValid() &&
+            item.value<QPageSize>().isEquivalentTo(paper))
+        {
+            if (at != box->currentIndex())
+                box->setCurrentIndex(at);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Margins from one unit of a page layout to another, as Qt converts them; none is bounded by a paper.
 QMarginsF convertedMargins(const QMarginsF &margins, QPageLayout::Unit from, QPageLayout::Unit to)
 {
@@ -172,6 +244,31 @@ struct MarginBoxes
             edges[at]->setValue(values[at]);
     }
 };
+
+// The paper a page setup's page (a printer's Properties) shows, and how it lies: the paper box's item, or
+// the width and height of a paper of the user's own in the unit shown; an invalid size where it shows none.
+LaidPaper paperShownIn(QWidget *holder)
+{
+    LaidPaper shown;
+    auto *box = holder->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+    if (!box || box->currentIndex() < 0)
+        return shown;
+    if (const QVariant item = box->currentData(); item.canConvert<QPageSize>())
+        shown.size = item.value<QPageSize>();
+    auto *width = holder->findChild<QDoubleSpinBox *>(QStringLiteral("pageWidth"));
+    auto *height = holder->findChild<QDoubleSpinBox *>(QStringLiteral("pageHeight"));
+    const MarginBoxes boxes(holder);
+    if (!shown.size.isValid() && width && height && boxes.Found() && width->value() > 0 &&
+        height->value() > 0)
+        shown.size = QPageSize(QSizeF(width->value(), height->value()),
+                               static_cast<QPageSize::Unit>(boxes.Unit()), QString(), QPageSize::FuzzyMatch);
+    bool landscape = false;
+    for (const char *name : {"landscape", "reverseLandscape"})
+        if (auto *choice = holder->findChild<QAbstractButton *>(QLatin1String(name)))
+            landscape = landscape || choice->isChecked();
+    shown.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return shown;
+}
 
 // The value of the queue's option of that name; null when the options do not hold it.
 QString optionValue(const std::vector<PrintJobOption> &options, const char *name)
@@ -372,6 +469,21 @@ public:
     }
     // Whether the Properties have the margin boxes whose changes ChangedMargins tells.
     static bool ShowsMargins(QDialog *properties) { return MarginBoxes(properties).Found(); }
+    // The paper and orientation the Properties show, when the user changed them there; none when they show
+    // those they opened with.
+    std::optional<LaidPaper> ChangedPaper(QDialog *properties) const
+    {
+        const auto opened = mPaperShown.find(properties);
+        if (opened == mPaperShown.end())
+            return std::nullopt;
+        LaidPaper now = paperShownIn(properties);
+        if (now == opened->second)
+            return std::nullopt;
+        // Turned alone, on a paper the box cannot name.
+        if (!now.size.isValid())
+            now.size = pageSetupPaperOf(mKept).size;
+        return now;
+    }
 
 private:
     // The margins are the page setup's on every printer: the Properties show the kept ones (the nearest
@@ -385,6 +497,19 @@ private:
             showKeptJobOptions(properties, mKept.GetJobOptions());
             showKeptDriverChoices(properties, mKept.GetDriverChoices());
         }
+        // Qt's Properties open on a queue's default paper, whatever the printer holds: they show the page
+        // setup's paper and orientation, on every printer, and what they show then is what a change is
+        // told against. The paper first: a paper chosen lays the margins out anew.
+        if (properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo")))
+        {
+            const LaidPaper paper = pageSetupPaperOf(mKept);
+            showPaper(properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo")), paper.size);
+            const char *const turned = paper.orientation == QPageLayout::Landscape ? "landscape" : "portrait";
+            if (auto *choice = properties->findChild<QAbstractButton *>(QLatin1String(turned));
+                choice && !choice->isChecked())
+                choice->click();
+            mPaperShown[properties] = paperShownIn(properties);
+        }
         const MarginBoxes boxes(properties);
         if (!boxes.Found())
             return;
@@ -396,6 +521,7 @@ private:
     QPrintDialog &mDialog;
     const TPrintDialog::TData &mKept;
     std::map<QDialog *, QMarginsF> mMarginsShown;
+    std::map<QDialog *, LaidPaper> mPaperShown;
 };
 
 QPrinter::PrintRange rangeOf(DWORD flags)
@@ -451,22 +577,10 @@ bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(toQString(mDevice));
     }
-    // The paper as it lies; Qt keeps it in portrait with an orientation.
-    QSizeF paper;
-    bool landscape = mHasDevMode && mDevMode.dmOrientation == DMORIENT_LANDSCAPE;
-    if (PaperSize.x > 0 && PaperSize.y > 0)
-    {
-        paper =
-            QSizeF(toMillimetres(PaperSize.x, PageSetupFlags), toMillimetres(PaperSize.y, PageSetupFlags));
-        landscape = paper.width() > paper.height();
-        if (landscape)
-            paper.transpose();
-    }
-    else if (mHasDevMode && mDevMode.dmPaperWidth > 0 && mDevMode.dmPaperLength > 0)
-        paper = QSizeF(mDevMode.dmPaperWidth / 10.0, mDevMode.dmPaperLength / 10.0);
-    if (!paper.isEmpty())
-        printer.setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const LaidPaper paper = pageSetupPaperOf(*this);
+    if (paper.size.isValid())
+        printer.setPageSize(paper.size);
+    printer.setPageOrientation(paper.orientation);
     if (mHasDevMode)
         printer.setColorMode(mDevMode.dmColor == DMCOLOR_MONOCHROME ? QPrinter::GrayScale : QPrinter::Color);
     if (printer.outputFormat() == QPrinter::NativeFormat)
@@ -512,13 +626,8 @@ void TPrintDialog::TData::ReadPrinter(const QPrinter &printer, bool withPageSetu
         SetDevNames(kCups, fromQString(printer.printerName()), fromQString(printer.printerName()));
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    QSizeF portrait = layout.pageSize().size(QPageSize::Millimeter);
     DEVMODE devMode;
-    devMode.dmOrientation =
-        layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    devMode.dmPaperSize = paperCodeOf(layout.pageSize().id());
-    devMode.dmPaperWidth = static_cast<SHORT>(std::lround(portrait.width() * 10));
-    devMode.dmPaperLength = static_cast<SHORT>(std::lround(portrait.height() * 10));
+    putPaper(devMode, LaidPaper{layout.pageSize(), layout.orientation()});
     devMode.dmCopies = static_cast<SHORT>(printer.copyCount());
     devMode.dmColor = printer.colorMode() == QPrinter::GrayScale ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
     devMode.dmDuplex = duplexCodeOf(printer.duplex());
@@ -631,15 +740,27 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     }
     else
         mWork.SetDriverChoices({});
-    // The paper, its orientation and the margins chosen in the printer's properties are the page setup's
-    // from now on: the job is laid out on them.
-    const QPageLayout chosen = printer.pageLayout();
-    if (!chosen.pageSize().isEquivalentTo(offered.pageSize()) ||
-        chosen.orientation() != offered.orientation())
-        mWork.PaperSize = laidPaperOf(chosen, mWork.PageSetupFlags);
+    // The paper and its orientation the user changed in the printer's Properties are the page setup's from
+    // now on: the job is laid out on them. Any other paper the printer holds now is Qt's: its Properties,
+    // made afresh for the queue chosen (on OK too, where they were never opened), start on the queue's
+    // default paper. The device mode's paper is the page setup's.
+    QDialog *shown = properties.ShownProperties();
+    LaidPaper paper = pageSetupPaperOf(kept);
+    if (const std::optional<LaidPaper> changed = shown ? properties.ChangedPaper(shown) : std::nullopt)
+    {
+        paper = *changed;
+        mWork.PaperSize =
+            laidPaperOf(QPageLayout(paper.size, paper.orientation, QMarginsF()), mWork.PageSetupFlags);
+    }
+    if (const DEVMODE *device = mWork.GetDevMode())
+    {
+        DEVMODE followed = *device;
+        putPaper(followed, paper);
+        mWork.SetDevMode(followed);
+    }
     // The margins only as the user changed them there: the printer's are another printer's after a change of
     // printer (a queue's printer takes none inside its unprintable edge), not the page setup's.
-    QDialog *shown = properties.ShownProperties();
+    const QPageLayout chosen = printer.pageLayout();
     if (shown && KeptProperties::ShowsMargins(shown))
     {
         if (const std::optional<QMarginsF> changed = properties.ChangedMargins(shown))
@@ -713,14 +834,7 @@ int TPageSetupDialog::RunQtDialog(QWidget *parent)
         const QVariant item = paperBox->itemData(at);
         return item.canConvert<QPageSize>() ? item.value<QPageSize>() : QPageSize();
     };
-    if (paperBox)
-        for (int at = 0; at < paperBox->count(); ++at)
-            if (paperShown(at).isValid() && paperShown(at).isEquivalentTo(printer.pageLayout().pageSize()))
-            {
-                if (at != paperBox->currentIndex())
-                    paperBox->setCurrentIndex(at);
-                break;
-            }
+    showPaper(paperBox, printer.pageLayout().pageSize());
     // Qt's dialog starts the pages per sheet at one; the kept ones are shown.
     if (printer.outputFormat() == QPrinter::NativeFormat)
         showKeptPagesPerSheet(&dialog, mWork.GetJobOptions());

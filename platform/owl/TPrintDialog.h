@@ -154,8 +154,9 @@ public:
     // Properties the pages per sheet and their order, the job's hold, billing, priority and banner pages and
     // the driver's options; Qt's dialog would start them afresh. Another queue, or a file, starts afresh. An
     // empty title is "Print" or "Print Setup". The accept button of a print dialog reads "Print", that of a
-    // setup dialog, which prints nothing, "OK". The printer's Properties show the page setup's margins, and
-    // give them back only as the user changed them there.
+    // setup dialog, which prints nothing, "OK". The printer's Properties show the page setup's paper, its
+    // orientation and margins, and give them back only as the user changed them there, on any printer; the
+    // device mode's paper and orientation are the page setup's.
     TPrintDialog(TWindow *parent, TData &data, const ORX::String &title = {}, TModule *module = nullptr);
 
     // What the dialog shows, as the user changes it; the caller's data gets it on OK.

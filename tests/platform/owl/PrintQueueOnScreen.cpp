@@ -3,8 +3,8 @@
 // reaches the job (two-sided printing, pages per sheet, the paper's orientation and margins, copies), the job
 // prints the odd or even pages of the range itself (also into a file) and Print Preview shows them, the
 // dialog offers no choice the job would drop, what Print Setup chose stays and shows there again until the
-// user changes it, and a file chosen in Print Setup is what the next print dialog shows and writes, though
-// the machine has a queue. Picture: build/artifacts/print-queue-dialog.png.
+// user changes it, Print Setup left with OK and nothing changed gives back every value it was given, and a
+// file chosen in Print Setup is what the next print dialog shows and writes, though the machine has a queue. Picture: build/artifacts/print-queue-dialog.png.
 
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPreviewWin.h"
@@ -851,6 +851,211 @@ TEST_F(PrintQueueOnScreenTest, APageSetChosenWithAFileInPrintSetupIsWhatTheFileH
     EXPECT_TRUE(told);
     EXPECT_EQ(PdfPageTexts(file), (std::vector<std::string>{"Page 2", "Page 4", "Page 6"}));
     EXPECT_EQ(Queue().Jobs().size(), jobsBefore);
+}
+
+// Every value of the print-dialog data as text, one per line, for a test to compare whole.
+std::string Described(const TPrintDialog::TData &data)
+{
+    std::string text =
+        "printer " + data.GetDeviceName().narrow() + " " + data.GetOutputName().narrow() + "\npaper " +
+        std::to_string(data.PaperSize.x) + " x " + std::to_string(data.PaperSize.y) + "\nmargins " +
+        std::to_string(data.Margin.left) + " " + std::to_string(data.Margin.top) + " " +
+        std::to_string(data.Margin.right) + " " + std::to_string(data.Margin.bottom) + "\npage setup flags " +
+        std::to_string(data.PageSetupFlags) + "\ncopies " + std::to_string(data.Copies) +
+        "\ncollate, range " + std::to_string(data.Flags & (PD_COLLATE | PD_PAGENUMS | PD_SELECTION)) + " " +
+        std::to_string(data.FromPage) + "-" + std::to_string(data.ToPage) + "\npage set " +
+        std::to_string(static_cast<int>(data.PageSet));
+    if (const DEVMODE *device = data.GetDevMode())
+        text += "\ndevice paper " + std::to_string(device->dmPaperSize) + " " +
+                std::to_string(device->dmPaperWidth) + " x " + std::to_string(device->dmPaperLength) +
+                "\ndevice orientation " + std::to_string(device->dmOrientation) + "\ncolour " +
+                std::to_string(device->dmColor) + "\ntwo-sided " + std::to_string(device->dmDuplex);
+    for (const auto &[name, value] : data.GetJobOptions())
+        text += "\noption " + name.narrow() + "=" + value.narrow();
+    for (const auto &[name, choice] : data.GetDriverChoices())
+        text += "\nchoice " + name.narrow() + "=" + choice.narrow();
+    return text;
+}
+
+// File, Print Setup... left with OK and nothing changed, on each queue with the other's paper in the page
+// setup and on a file, its printer's Properties never opened or opened and left with OK: the data comes back
+// as it went in, every value of it (the paper, turned landscape, the margins, pages per sheet, the tray,
+// two-sided printing, the colour mode, copies, collation, the range and the page set), the Properties showed
+// the page setup's paper as they opened, and the next job prints on it. Qt's dialog gave the page setup the
+// queue's default paper.
+TEST_F(PrintQueueOnScreenTest, PrintSetupLeftWithOkAndNothingChangedKeepsEveryValue)
+{
+    struct Case
+    {
+        const char *name;
+        const char *queue; // null: a file
+        const char *paper; // as Qt's paper box names it
+        TPoint size;       // landscape, hundredths of a millimetre
+        SHORT code;
+        bool openProperties;
+    };
+    const Case cases[] = {
+        {"US Letter on the A4 queue",
+         PrintQueue::kQueueName,
+         "US Letter",
+         {27940, 21590},
+         DMPAPER_LETTER,
+         false},
+        {"US Letter on the A4 queue, Properties opened",
+         PrintQueue::kQueueName,
+         "US Letter",
+         {27940, 21590},
+         DMPAPER_LETTER,
+         true},
+        {"A4 on the Letter queue", PrintQueue::kSecondQueueName, "A4", {29700, 21000}, DMPAPER_A4, false},
+        {"A4 on the Letter queue, Properties opened",
+         PrintQueue::kSecondQueueName,
+         "A4",
+         {29700, 21000},
+         DMPAPER_A4,
+         true},
+        {"US Letter on a file", nullptr, "Letter / ANSI A", {27940, 21590}, DMPAPER_LETTER, false},
+        {"US Letter on a file, Properties opened",
+         nullptr,
+         "Letter / ANSI A",
+         {27940, 21590},
+         DMPAPER_LETTER,
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        TPrinter printer;
+        TPrintDialog::TData &setup = printer.GetSetup();
+        const std::string file = folder.file(std::string("kept-") + std::to_string(&c - cases) + ".pdf");
+        if (c.queue)
+            setup.SetDevNames(u"CUPS", ORX::String(c.queue), ORX::String(c.queue));
+        else
+            setup.SetDevNames(u"PDF", u"PDF", ORX::String(file));
+        setup.PaperSize = c.size;
+        setup.PageSetupFlags = PSD_MARGINS;
+        setup.Margin = TRect(1000, 2500, 1500, 2000);
+        DEVMODE device = *setup.GetDevMode();
+        device.dmPaperSize = c.code;
+        device.dmPaperWidth = static_cast<SHORT>(c.size.y / 10);
+        device.dmPaperLength = static_cast<SHORT>(c.size.x / 10);
+        device.dmOrientation = DMORIENT_LANDSCAPE;
+        // The queues' printer prints in colour only (Qt's dialog offers no choice for it); a file is offered
+        // both.
+        device.dmColor = c.queue ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
+        device.dmDuplex = c.queue ? DMDUP_VERTICAL : DMDUP_SIMPLEX;
+        setup.SetDevMode(device);
+        setup.Copies = 2;
+        setup.Flags = (setup.Flags & ~PD_COLLATE) | PD_PAGENUMS;
+        setup.MinPage = 1;
+        setup.MaxPage = 6;
+        setup.FromPage = 2;
+        setup.ToPage = 5;
+        // Qt's Properties take no pages per sheet beside a page set: a queue prints all pages of the range,
+        // two to a sheet, a file the odd ones.
+        setup.PageSet = c.queue ? TPageSet::All : TPageSet::Odd;
+        if (c.queue)
+        {
+            // As the Properties left with OK keep them: every option they show.
+            setup.SetJobOptions({{u"number-up", u"2"},
+                                 {u"number-up-layout", u"lrtb"},
+                                 {u"job-billing", u""},
+                                 {u"job-priority", u"50"},
+                                 {u"job-sheets", u"none,none"},
+                                 {u"InputSlot", u"Lower"}});
+            setup.SetDriverChoices({{u"Media Source", u"Lower Tray"}});
+        }
+        const std::string before = Described(setup);
+
+        QPrintDialog *dialog = nullptr;
+        QDialog *properties = nullptr;
+        std::string paperShown;
+        bool landscapeShown = false;
+        std::vector<UserSteps::Step> walk{
+            {"Print Setup on the printer",
+             [&] {
+                 dialog = ShownModal<QPrintDialog>();
+                 auto *printers = Child<QComboBox>(dialog, "printers");
+                 return Shown(printers) && (c.queue ? printers->currentText() == QLatin1String(c.queue)
+                                                    : printers->currentIndex() == printers->count() - 1);
+             },
+             [&] {
+                 EXPECT_TRUE(RunUntil([&] { return Shown(Child<QPushButton>(dialog, "properties")); }));
+                 EXPECT_TRUE(ClickThroughServer(c.openProperties ? Child<QPushButton>(dialog, "properties")
+                                                                 : AcceptButton(dialog)));
+             }},
+        };
+        if (c.openProperties)
+        {
+            walk.push_back(
+                {"its printer's Properties",
+                 [&] {
+                     properties = ShownModal<QDialog>();
+                     return properties && properties != dialog &&
+                            Shown(Child<QComboBox>(properties, "pageSizeCombo"));
+                 },
+                 [&] {
+                     paperShown = Child<QComboBox>(properties, "pageSizeCombo")->currentText().toStdString();
+                     landscapeShown = Child<QRadioButton>(properties, "landscape")->isChecked();
+                     EXPECT_TRUE(ClickThroughServer(AcceptButton(properties)));
+                 }});
+            walk.push_back({"Print Setup again",
+                            [&] { return !properties->isVisible() && dialog->isVisible(); },
+                            [&] {
+                                EXPECT_TRUE(ActivateWindow(dialog));
+                                EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+                            }});
+        }
+        {
+            UserSteps steps(std::move(walk));
+            HangGuard guard(90000);
+            RunPrintSetup(owner, printer);
+            EXPECT_EQ(steps.Missed(), "") << c.name;
+        }
+        EXPECT_EQ(Described(setup), before) << c.name;
+        if (c.openProperties)
+        {
+            EXPECT_EQ(paperShown, c.paper) << c.name;
+            EXPECT_TRUE(landscapeShown) << c.name;
+        }
+
+        // The next job: pages 2 to 5 of six, or the odd ones among them, on the page setup's paper laid
+        // landscape.
+        NamedPages printout(6);
+        const std::size_t jobs = Queue().Jobs().size();
+        bool told = false;
+        std::string document = file;
+        {
+            UserSteps named(c.queue ? std::vector<UserSteps::Step>{}
+                                    : std::vector<UserSteps::Step>{FileNamedStep(told)});
+            HangGuard guard(60000);
+            EXPECT_TRUE(printer.Print(&owner, printout, false)) << c.name;
+            EXPECT_EQ(named.Missed(), "") << c.name;
+        }
+        if (c.queue)
+        {
+            ASSERT_TRUE(Queue().WaitForJobs(jobs + 1)) << c.name << Queue().Log();
+            const PrintQueue::Job job = Queue().Jobs().back();
+            EXPECT_EQ(AttributeOf(job, "media"), c.code == DMPAPER_A4 ? "A4" : "Letter") << c.name;
+            EXPECT_EQ(AttributeOf(job, "number-up"), "2") << c.name;
+            EXPECT_EQ(AttributeOf(job, "InputSlot"), "Lower") << c.name;
+            EXPECT_EQ(AttributeOf(job, "sides"), "two-sided-long-edge") << c.name;
+            EXPECT_EQ(AttributeOf(job, "copies"), "2") << c.name;
+            document = job.document;
+        }
+        else
+        {
+            EXPECT_TRUE(told) << c.name;
+            EXPECT_EQ(Queue().Jobs().size(), jobs) << c.name;
+        }
+        // A queue makes the copies itself; a file holds them, not collated.
+        const std::vector<std::string> pages =
+            c.queue ? std::vector<std::string>{"Page 2", "Page 3", "Page 4", "Page 5"}
+                    : std::vector<std::string>{"Page 3", "Page 3", "Page 5", "Page 5"};
+        EXPECT_EQ(PdfPageTexts(document), pages) << c.name;
+        const PdfShape shape = ShapeOf(document);
+        EXPECT_NEAR(shape.width, c.size.x / 2540.0 * 72, 1.0) << c.name;
+        EXPECT_NEAR(shape.height, c.size.y / 2540.0 * 72, 1.0) << c.name;
+    }
 }
 
 } // namespace

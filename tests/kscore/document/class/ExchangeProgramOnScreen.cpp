@@ -9,7 +9,8 @@
 // queue the first File, Print Fixtures, with no visit to Print Setup, prints the list into the PDF file
 // print.pdf in the home folder, and print.pdf chosen in Print Setup (Yes to replacing the user's file there)
 // is the file the next print writes; with print queues, the margins typed in File, Page Setup... are kept,
-// shown there again and printed, on each queue and on a file. Pictures of each dialog are left in
+// shown there again and printed, on each queue and on a file, and its paper is kept through File, Print
+// Setup... until another is chosen in the printer's Properties. Pictures of each dialog are left in
 // build/artifacts/.
 
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
@@ -81,6 +82,38 @@ protected:
                              settle();
                              return key("Return");
                          });
+    }
+    bool pageSetup() { return fileWindow("Up Up Up", "Page Setup"); }
+    bool printSetup() { return fileWindow("Up Up Up Up", "Print Setup"); }
+    // File, Print Fixtures on a print queue of the scheduler: the job it queued, after the earlier ones.
+    PrintQueue::Job printFixturesOnTheQueue(const PrintQueue &queues, const std::string &where)
+    {
+        const std::size_t before = queues.Jobs().size();
+        EXPECT_TRUE(clickMenu(kFileTitle) && key("Up Up Up Up Up Up") && chooseUntilMenusGone("Return"))
+            << where;
+        EXPECT_TRUE(queues.WaitForJobs(before + 1)) << where << "\n" << queues.Log() << ReadFile(bootLog());
+        const std::vector<PrintQueue::Job> jobs = queues.Jobs();
+        return jobs.size() > before ? jobs.back() : PrintQueue::Job{};
+    }
+    static std::string attributeOf(const PrintQueue::Job &job, const char *name)
+    {
+        const auto found = job.attributes.find(name);
+        return found == job.attributes.end() ? std::string("(none)") : found->second;
+    }
+    // The name of the queue that holds the job.
+    static std::string queueOf(const PrintQueue::Job &job)
+    {
+        const std::string uri = attributeOf(job, "job-printer-uri");
+        return uri.substr(uri.rfind('/') + 1);
+    }
+    // The program started on a show of that name, of two patched dimmers, with the scheduler's queues for its
+    // printing system.
+    void startOnTheFixturesTabWithQueues(const PrintQueue &queues, const std::string &show)
+    {
+        ASSERT_TRUE(queues.Ready()) << queues.Log();
+        const std::string path = shows.file(show);
+        writeShow(path, 2, true, {});
+        ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTab(path, queues.Server()));
     }
     std::string symbolsFolder() const { return runtime.file(".local/share/Kestrane/LX Symbols"); }
     // Whether the program has made its first show, as its log tells.
@@ -617,20 +650,11 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
 {
     ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
     PrintQueue queues("Letter", "A4");
-    ASSERT_TRUE(queues.Ready()) << queues.Log();
-    const std::string path = shows.file("margins.ksshow");
-    writeShow(path, 2, true, {});
-    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTab(path, queues.Server()));
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithQueues(queues, "margins.ksshow"));
 
-    // A dialog of the File menu, that many up from the menu's foot; it is given the keyboard.
-    const auto fileDialog = [&](const char *keys, const char *title) { return fileWindow(keys, title); };
-    const auto pageSetup = [&] { return fileDialog("Up Up Up", "Page Setup"); };
     // The top margin's box, the third stop from the paper that the dialog opens on (the unit and the
     // orientation before it).
     const auto toTheTopMargin = [&] { return focusedKey("Tab Tab Tab"); };
-    const auto printFixtures = [&] {
-        return clickMenu(kFileTitle) && key("Up Up Up Up Up Up") && chooseUntilMenusGone("Return");
-    };
     // 40 mm in points, and what the header's text may stand below its band's top.
     constexpr double kMargin = 40 / 25.4 * 72;
     constexpr double kWithin = 4;
@@ -655,23 +679,15 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
     };
     std::vector<Printed> printed;
     const auto printOnTheQueue = [&](const char *where, const char *queue) {
-        const std::size_t before = queues.Jobs().size();
-        ASSERT_TRUE(printFixtures()) << where;
-        ASSERT_TRUE(queues.WaitForJobs(before + 1)) << where << "\n" << queues.Log() << ReadFile(bootLog());
-        const PrintQueue::Job job = queues.Jobs().back();
-        const auto attribute = [&job](const char *name) {
-            const auto found = job.attributes.find(name);
-            return found == job.attributes.end() ? std::string("(none)") : found->second;
-        };
-        const std::string uri = attribute("job-printer-uri");
-        printed.push_back({where, job.document, uri.substr(uri.rfind('/') + 1), attribute("media")});
+        const PrintQueue::Job job = printFixturesOnTheQueue(queues, where);
+        printed.push_back({where, job.document, queueOf(job), attributeOf(job, "media")});
         EXPECT_EQ(printed.back().queue, queue) << where;
     };
     printOnTheQueue("the Letter queue", PrintQueue::kQueueName);
     EXPECT_EQ(printed.back().media, "Letter");
 
     // File, Print Setup... (four up): the A4 queue, listed after the default one, chosen in its printer box.
-    ASSERT_TRUE(fileDialog("Up Up Up Up", "Print Setup")) << ReadFile(bootLog());
+    ASSERT_TRUE(printSetup()) << ReadFile(bootLog());
     ASSERT_TRUE(focusedKey("Down"));
     picture("exchange-program-print-setup-second-queue");
     ASSERT_TRUE(keysUntilGone("Print Setup", "Return"));
@@ -680,10 +696,12 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
     EXPECT_TRUE(fieldHolds("40.00")) << "Page Setup on the A4 queue";
     ASSERT_TRUE(keysUntilGone("Page Setup", "Escape"));
     printOnTheQueue("the A4 queue", PrintQueue::kSecondQueueName);
-    EXPECT_EQ(printed.back().media, "A4");
+    // The paper is the page setup's (the Letter queue's, shown and left with OK in Page Setup): another queue
+    // chosen does not change it.
+    EXPECT_EQ(printed.back().media, "Letter");
 
     // Print Setup again: the file, the last of its printers, under the name the dialog proposes.
-    ASSERT_TRUE(fileDialog("Up Up Up Up", "Print Setup"));
+    ASSERT_TRUE(printSetup());
     ASSERT_TRUE(focusedKey("End"));
     picture("exchange-program-print-setup-file");
     ASSERT_TRUE(keysUntilGone("Print Setup", "Return"));
@@ -709,6 +727,97 @@ TEST_F(ExchangeProgramOnScreen, PageSetupMarginsAreKeptShownAgainAndPrintedOnEac
         EXPECT_GE(top, kMargin - 0.5) << p.where << ": the header stands above the 40 mm margin";
         EXPECT_LE(top, kMargin + kWithin) << p.where << ": the header stands below its place at the margin";
     }
+    EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// With a print scheduler of the test's own holding a Letter queue (the default) and an A4 queue: A4 chosen in
+// File, Page Setup... on the Letter queue stays the page setup's paper through File, Print Setup... left with
+// OK and nothing changed, its printer's Properties never opened or opened and left with OK: each next job is
+// on A4, and Page Setup, opened again and left with OK, shows it (its OK takes the paper it shows). A paper
+// changed in the Properties (US Letter) is the page setup's and the job's. The same the other way round on
+// the A4 queue chosen in Print Setup, where the page setup's US Letter stays until A4 is chosen in the
+// Properties. Qt's dialog made the Properties afresh on the queue's default paper, which the page setup took.
+TEST_F(ExchangeProgramOnScreen, PageSetupsPaperIsKeptThroughPrintSetupUntilChangedInTheProperties)
+{
+    ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
+    PrintQueue queues("Letter", "A4");
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithQueues(queues, "paper.ksshow"));
+
+    const auto printedOn = [&](const std::string &where, const char *queue, const char *media) {
+        const PrintQueue::Job job = printFixturesOnTheQueue(queues, where);
+        EXPECT_EQ(queueOf(job), queue) << where;
+        EXPECT_EQ(attributeOf(job, "media"), media) << where;
+    };
+    // Page Setup opened and left with OK: what it showed is the page setup's paper.
+    const auto pageSetupLeftWithOk = [&](const std::string &where) {
+        ASSERT_TRUE(pageSetup()) << where << ReadFile(bootLog());
+        picture("exchange-program-paper-page-setup");
+        ASSERT_TRUE(keysUntilGone("Page Setup", "Return")) << where;
+    };
+    // Print Setup left with OK; before that, with properties, its printer's Properties opened (the stop after
+    // the printer box, which has the keyboard as the dialog opens), the paper keys typed (the paper box is
+    // the stop after the one they open on) and left with OK.
+    const auto printSetupLeftWithOk = [&](const std::string &where, bool properties, const char *paperKeys) {
+        ASSERT_TRUE(printSetup()) << where << ReadFile(bootLog());
+        if (properties)
+        {
+            ASSERT_TRUE(sendUntil([] { return visibleNamed("Printer Properties") > 0; },
+                                  [&] { return focusedKey("Tab space"); }))
+                << where;
+            focusWindow("Printer Properties");
+            ASSERT_TRUE(settle());
+            if (paperKeys)
+                ASSERT_TRUE(focusedKey(paperKeys)) << where;
+            picture(paperKeys ? "exchange-program-paper-properties-changed"
+                              : "exchange-program-paper-properties");
+            ASSERT_TRUE(keysUntilGone("Printer Properties", "Return")) << where;
+            // Back to the printer box: Return on the Properties button would open them again.
+            focusWindow("Print Setup");
+            ASSERT_TRUE(settle() && focusedKey("shift+Tab")) << where;
+        }
+        ASSERT_TRUE(keysUntilGone("Print Setup", "Return")) << where;
+    };
+
+    // Each round starts on a paper other than its queue's: A4 chosen in Page Setup on the Letter queue (its
+    // paper box has the keyboard as it opens), then the A4 queue chosen in Print Setup (its printer box has
+    // it) on the page setup's US Letter. The paper is kept through each dialog left with OK until another is
+    // chosen in the Properties (the keys typed into their paper box), and Page Setup shows that one.
+    struct Round
+    {
+        const char *queue;
+        const char *dialog;
+        const char *enterKeys;
+        const char *kept;
+        const char *changeKeys;
+        const char *changed;
+    };
+    const Round rounds[] = {
+        {PrintQueue::kQueueName, "Page Setup", "a", "A4", "Tab u", "Letter"},
+        {PrintQueue::kSecondQueueName, "Print Setup", "Down", "Letter", "Tab a", "A4"},
+    };
+    for (const Round &r : rounds)
+    {
+        const std::string on = std::string(" on ") + r.queue;
+        ASSERT_TRUE(r.dialog == std::string("Page Setup") ? pageSetup() : printSetup())
+            << ReadFile(bootLog());
+        ASSERT_TRUE(focusedKey(r.enterKeys));
+        ASSERT_TRUE(keysUntilGone(r.dialog, "Return"));
+        printedOn(r.dialog + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("Print Setup left with OK" + on, false, nullptr));
+        printedOn("after Print Setup left with OK" + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(pageSetupLeftWithOk("Page Setup" + on));
+        printedOn("after Page Setup" + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(printSetupLeftWithOk("the Properties left with OK" + on, true, nullptr));
+        printedOn("after the Properties left with OK" + on, r.queue, r.kept);
+        ASSERT_NO_FATAL_FAILURE(
+            printSetupLeftWithOk("another paper in the Properties" + on, true, r.changeKeys));
+        printedOn("after another paper in the Properties" + on, r.queue, r.changed);
+        ASSERT_NO_FATAL_FAILURE(pageSetupLeftWithOk("Page Setup after another paper" + on));
+        printedOn("after Page Setup on another paper" + on, r.queue, r.changed);
+    }
+
     EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
