@@ -4,7 +4,8 @@
 // prints the odd or even pages of the range itself (also into a file) and Print Preview shows them, the
 // dialog offers no choice the job would drop, what Print Setup chose stays and shows there again until the
 // user changes it, Print Setup left with OK and nothing changed gives back every value it was given, and a
-// file chosen in Print Setup is what the next print dialog shows and writes, though the machine has a queue. Picture: build/artifacts/print-queue-dialog.png.
+// file chosen in Print Setup is what the next print dialog shows and writes, though the machine has a queue.
+// Picture: build/artifacts/print-queue-dialog.png.
 
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPreviewWin.h"
