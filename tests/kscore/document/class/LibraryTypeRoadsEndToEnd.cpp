@@ -767,7 +767,8 @@ TEST_F(PlacedBeforeAndAfterEndToEnd, AStrandImportInPlaceThatOnlyTheRecordShowsI
 // Intensity and Pan), a second light placed and set so; a second import (Pan narrowed to 8 bits, Colour
 // widened to 16: the second and third tables of the same size and attribute count); a third light. Recorded
 // as Q1, the mimic let go, Go: each light's values on its own attributes' addresses under the newest table;
-// saved, the program started anew, the show reopened, Go: the same.
+// saved, the program started anew, the show reopened, Go: the same; and under a library without the type,
+// each value on the address the show's stored type gives its own attribute.
 TEST_F(PlacedBeforeAndAfterEndToEnd, ATypeChangedTwiceInPlaceInTheProgramPlaysEachOfItsThreeTables)
 {
     // The Fixtures view's Dimmer column's right edge, and the design view's Properties pane: its rows'
@@ -850,6 +851,12 @@ TEST_F(PlacedBeforeAndAfterEndToEnd, ATypeChangedTwiceInPlaceInTheProgramPlaysEa
     ASSERT_TRUE(end());
     EXPECT_EQ(startAndPlay(newest), newest) << "saved and reopened\n" << ReadFile(bootLog());
     picture("placed-three-tables-program-reopened");
+    EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
+    ASSERT_TRUE(end());
+    // Without the type in the library, the show's stored type (the first light's table) gives the addresses.
+    ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::None));
+    const std::vector<BYTE> first = now(tables.size(), 0);
+    EXPECT_EQ(startAndPlay(first), first) << "under a library without the type\n" << ReadFile(bootLog());
     EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
     ASSERT_TRUE(end());
 }
