@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
@@ -757,6 +758,106 @@ TEST_F(PlacedBeforeAndAfterEndToEnd, AStrandImportInPlaceThatOnlyTheRecordShowsI
     ASSERT_TRUE(end());
     EXPECT_EQ(startAndPlay(imported), imported) << "reopened\n" << ReadFile(bootLog());
     picture("placed-before-after-imported-reopened");
+    ASSERT_TRUE(end());
+}
+
+// The same done by the running program with the show open: a light of "H3 Twice" placed from the Fixture
+// Pallete, patched in the Fixtures tab and given a value on each of its attributes in the design view's
+// Properties pane; File, Import, Strand Fixtures... changes the type in place (Colour gained between
+// Intensity and Pan), a second light placed and set so; a second import (Pan narrowed to 8 bits, Colour
+// widened to 16: the second and third tables of the same size and attribute count); a third light. Recorded
+// as Q1, the mimic let go, Go: each light's values on its own attributes' addresses under the newest table;
+// saved, the program started anew, the show reopened, Go: the same; and under a library without the type,
+// each value on the address the show's stored type gives its own attribute.
+TEST_F(PlacedBeforeAndAfterEndToEnd, ATypeChangedTwiceInPlaceInTheProgramPlaysEachOfItsThreeTables)
+{
+    // The Fixtures view's Dimmer column's right edge, and the design view's Properties pane: its rows'
+    // Value column and its first row, the selected channel's attributes one under another by type.
+    static constexpr int kDimmerRight = 1002;
+    static constexpr int kPaneValueX = 1230;
+    static constexpr int kPaneFirstRowY = 546;
+    const std::vector<Table> tables{
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl16, 1}},
+        {{kAttributeIntensity, kImpl8, 0}, {kColour, kImpl8, 1}, {kAttributePan, kImpl16, 2}},
+        {{kAttributeIntensity, kImpl8, 0}, {kAttributePan, kImpl8, 1}, {kColour, kImpl16, 2}}};
+    // Each import's data lines, one per DMX offset: the attribute's Strand number, "x" before the low byte's.
+    const std::vector<std::string> imports{"1,0,0,0,0,0\r\n2,0,0,0,0,0\r\nx3,0,0,0,0,0\r\n3,0,0,0,0,0\r\n",
+                                           "1,0,0,0,0,0\r\n3,0,0,0,0,0\r\nx2,0,0,0,0,0\r\n2,0,0,0,0,0\r\n"};
+    const GUID id = MakeGuid("{5A1E0002-0B0E-4C0D-8E0F-102030405076}");
+    ASSERT_NO_FATAL_FAILURE(WriteLibraryOfTypes(folder.file(KestraneDocumentClass::kLibraryFileName),
+                                                {FixtureTypeOfTable("H3 Twice", tables[0], &id)}));
+    ASSERT_NO_FATAL_FAILURE(writeShow(path(), [](KestraneDocument &) {}));
+    start({path()});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 1; }) && enlargeShow()) << ReadFile(bootLog());
+
+    // The wire once the lights placed so far play their values by the table the type has now.
+    const auto now = [&](std::size_t placed, std::size_t table) {
+        std::vector<std::pair<const Table *, const Table *>> lights;
+        for (std::size_t light = 0; light < placed; ++light)
+            lights.emplace_back(&tables[light], &tables[table]);
+        return played(lights);
+    };
+    for (std::size_t k = 0; k < tables.size(); ++k)
+    {
+        const std::string step = "placed-three-tables-" + std::to_string(k);
+        if (k > 0)
+        {
+            const std::string strand = shows.file("twice-" + std::to_string(k) + ".lib");
+            WriteFile(strand, "[Fixture][H3 Twice]\r\n" + imports[k - 1] + "End\r\n");
+            fileDialogPicture = step + "-strand-dialog";
+            ASSERT_TRUE(fileDialog("Down Down Down Right Down Down", {strand})) << ReadFile(bootLog());
+            const std::vector<BYTE> imported = now(k, k);
+            ASSERT_EQ(awaitDmx(output, imported, 20s), imported) << step << " imported\n"
+                                                                 << ReadFile(bootLog());
+        }
+        ASSERT_TRUE(addFromPalette(1, static_cast<int>(k + 1), step + "-pallete")) << ReadFile(bootLog());
+        // Patched: its Dimmer cell in the Fixtures tab, kSpacing addresses after the light before.
+        ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+        const int row = kFirstRowTop + static_cast<int>(k) * kRowHeight + kRowHeight / 2;
+        ASSERT_TRUE(click(kDimmerRight - 10, row));
+        ASSERT_TRUE(typeChecked("1:" + std::to_string(1 + k * kSpacing))) << step;
+        ASSERT_TRUE(focusedKey("Return")) << step;
+        ASSERT_TRUE(focusedKey("Escape")) << step;
+        // Its tile selected in the design view, and each attribute's value typed into the Properties pane.
+        const int channel = static_cast<int>(k) + 1;
+        ASSERT_TRUE(click(kDesignTabX, kTabStripY));
+        ASSERT_TRUE(selectChannels(channel, channel, channel));
+        Table byType = tables[k];
+        std::sort(byType.begin(), byType.end(),
+                  [](const Attribute &a, const Attribute &b) { return a.type < b.type; });
+        for (std::size_t r = 0; r < byType.size(); ++r)
+        {
+            ASSERT_TRUE(click(kPaneValueX, kPaneFirstRowY + static_cast<int>(r) * kRowHeight));
+            ASSERT_TRUE(typeChecked(std::to_string(RecordedTableValue(byType[r].type, byType[r].impl))))
+                << step << ", row " << r;
+            ASSERT_TRUE(focusedKey("Return"));
+        }
+        const std::vector<BYTE> set = now(k + 1, k);
+        ASSERT_EQ(awaitDmx(output, set, 20s), set) << step << " set\n" << ReadFile(bootLog());
+        picture(step + "-set");
+    }
+    const std::vector<BYTE> newest = now(tables.size(), tables.size() - 1);
+    ASSERT_TRUE(record("", "placed-three-tables-program-record"));
+    // Let go, the lights go dark until the cue plays.
+    ASSERT_TRUE(releaseAll());
+    ASSERT_TRUE(within(20s, [&] {
+        const std::vector<BYTE> levels = currentDmx(output, 2s);
+        return levels.size() > 2 * kSpacing && levels[0] == 0 && levels[kSpacing] == 0 &&
+               levels[2 * kSpacing] == 0;
+    })) << "the mimic did not let go";
+    ASSERT_TRUE(key("shift+Home") && key("F1"));
+    ASSERT_EQ(awaitDmx(output, newest, 20s), newest) << "Go\n" << ReadFile(bootLog());
+    ASSERT_TRUE(saveFront(path())) << ReadFile(bootLog());
+    ASSERT_TRUE(end());
+    EXPECT_EQ(startAndPlay(newest), newest) << "saved and reopened\n" << ReadFile(bootLog());
+    picture("placed-three-tables-program-reopened");
+    EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
+    ASSERT_TRUE(end());
+    // Without the type in the library, the show's stored type (the first light's table) gives the addresses.
+    ASSERT_NO_FATAL_FAILURE(writeLibrary(userLibrary(), Library::None));
+    const std::vector<BYTE> first = now(tables.size(), 0);
+    EXPECT_EQ(startAndPlay(first), first) << "under a library without the type\n" << ReadFile(bootLog());
+    EXPECT_EQ(logCount("cannot be known"), 0) << ReadFile(bootLog());
     ASSERT_TRUE(end());
 }
 
